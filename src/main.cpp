@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("Rimo: the game's windows are not built yet.");
+    return 0;
+}

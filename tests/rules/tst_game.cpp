@@ -1,0 +1,333 @@
+#include "game.h"
+#include "integertext.h"
+
+#include "fakeplaywindow.h"
+#include "stdstring.h"
+
+#include <QTest>
+
+#include <string>
+
+using rimo::EConvertError;
+using rimo::Game;
+
+namespace {
+
+constexpr int IntMin = -2147483647 - 1;
+constexpr int IntMax = 2147483647;
+
+const std::string FirstWon = "гра закінчилась,вітаємо першого гравця";
+const std::string SecondWon = "гра закінчилась,вітаємо другого гравця";
+
+std::string errorOf(const auto &action)
+{
+    try {
+        action();
+    } catch (const EConvertError &e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+class TestGame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countersStartAtZero();
+    void wholeGame();
+    void start_data();
+    void start();
+    void startRefusesBadFieldsAndChangesNothing_data();
+    void startRefusesBadFieldsAndChangesNothing();
+    void move_data();
+    void move();
+    void refusedTakeChangesOnlyOne();
+    void unreadableTakeChangesNothing();
+    void startDuringGameKeepsTurn();
+    void startAfterFinishedGame();
+};
+
+void TestGame::countersStartAtZero()
+{
+    const Game game;
+    QCOMPARE(game.N, 0);
+    QCOMPARE(game.P, 0);
+    QCOMPARE(game.ONE, 0);
+}
+
+void TestGame::wholeGame()
+{
+    Game game;
+    FakePlayWindow window;
+    game.start("20", "3", window);
+    QCOMPARE(window.count, std::string("20"));
+    QVERIFY(window.shown);
+    QCOMPARE(window.result, std::string());
+
+    for (int i = 0; i < 6; ++i) {
+        const bool firstToMove = i % 2 == 0;
+        QCOMPARE(window.first, firstToMove);
+        QCOMPARE(window.second, !firstToMove);
+        window.take = "3";
+        game.move(window);
+        QCOMPARE(game.N, 20 - 3 * (i + 1));
+        QCOMPARE(window.count, rimo::IntToStr(game.N));
+        QCOMPARE(window.take, std::string());
+        QVERIFY(window.moveEnabled);
+    }
+    QCOMPARE(game.N, 2);
+    QVERIFY(window.first);
+
+    window.take = "1";
+    game.move(window);
+    QCOMPARE(game.N, 1);
+    QCOMPARE(window.count, std::string("1"));
+    QVERIFY(!window.moveEnabled);
+    QCOMPARE(window.result, FirstWon);
+    // The indicators stay as they were at the final move.
+    QVERIFY(window.first);
+    QVERIFY(!window.second);
+    QVERIFY(window.messages.empty());
+}
+
+void TestGame::start_data()
+{
+    QTest::addColumn<std::string>("countText");
+    QTest::addColumn<std::string>("limitText");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("p");
+
+    QTest::newRow("blanks and tabs before") << std::string(" \t 12") << std::string("3") << 12 << 3;
+    QTest::newRow("plus sign") << std::string("+12") << std::string("3") << 12 << 3;
+    QTest::newRow("dollar hex") << std::string("$10") << std::string("3") << 16 << 3;
+    QTest::newRow("leading zeros") << std::string("000012") << std::string("3") << 12 << 3;
+    QTest::newRow("zero, negative and P above N accepted") << std::string("0") << std::string("-7") << 0 << -7;
+    QTest::newRow("negative N, huge P") << std::string("-5") << std::string("2147483647") << -5 << IntMax;
+}
+
+void TestGame::start()
+{
+    QFETCH(std::string, countText);
+    QFETCH(std::string, limitText);
+    QFETCH(int, n);
+    QFETCH(int, p);
+
+    Game game;
+    FakePlayWindow window;
+    game.start(countText, limitText, window);
+    QCOMPARE(game.N, n);
+    QCOMPARE(game.P, p);
+    QCOMPARE(game.ONE, 0);
+    QCOMPARE(window.count, rimo::IntToStr(n));
+    QCOMPARE(window.result, std::string());
+    QVERIFY(window.moveEnabled);
+    QVERIFY(window.shown);
+    QVERIFY(window.first);
+    QVERIFY(!window.second);
+}
+
+void TestGame::startRefusesBadFieldsAndChangesNothing_data()
+{
+    QTest::addColumn<std::string>("countText");
+    QTest::addColumn<std::string>("limitText");
+    QTest::addColumn<std::string>("message");
+
+    QTest::newRow("both empty: the first field is reported")
+        << std::string() << std::string() << std::string("\"\" is an invalid integer");
+    QTest::newRow("first bad, second good")
+        << std::string("12 ") << std::string("3") << std::string("\"12 \" is an invalid integer");
+    // Regression: the count used to be taken although the limit was refused.
+    QTest::newRow("first good, second bad")
+        << std::string("12") << std::string("три") << std::string("\"три\" is an invalid integer");
+}
+
+void TestGame::startRefusesBadFieldsAndChangesNothing()
+{
+    QFETCH(std::string, countText);
+    QFETCH(std::string, limitText);
+    QFETCH(std::string, message);
+
+    // A game under way, so that a change to any counter or control would show.
+    Game game;
+    FakePlayWindow window;
+    game.start("20", "3", window);
+    window.take = "2";
+    game.move(window);
+    window.take = "x";
+    const Game before = game;
+    const FakePlayWindow windowBefore = window;
+
+    QCOMPARE(errorOf([&] { game.start(countText, limitText, window); }), message);
+    QCOMPARE(game.N, before.N);
+    QCOMPARE(game.P, before.P);
+    QCOMPARE(game.ONE, before.ONE);
+    QVERIFY(window == windowBefore);
+}
+
+void TestGame::move_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<bool>("firstToMove");
+    QTest::addColumn<std::string>("take");
+    QTest::addColumn<int>("nAfter");
+    QTest::addColumn<std::string>("message"); // empty when the take is accepted
+    QTest::addColumn<std::string>("result");
+
+    const std::string accepted;
+    const std::string none;
+    QTest::newRow("take equal to P") << 20 << 3 << true << std::string("3") << 17 << accepted << none;
+    QTest::newRow("take above P refused") << 20 << 3 << true << std::string("4") << 20 << std::string("брати не більше 3") << none;
+    QTest::newRow("take of zero passes the turn") << 10 << 3 << true << std::string("0") << 10 << accepted << none;
+    QTest::newRow("negative take raises the count") << 10 << 3 << false << std::string("-5") << 15 << accepted << none;
+    QTest::newRow("N 2, take 2 leaves 0") << 2 << 3 << true << std::string("2") << 0 << accepted << FirstWon;
+    QTest::newRow("take above the pile, second player wins") << 4 << 10 << false << std::string("10") << -6 << accepted << SecondWon;
+    QTest::newRow("N 1, take 0 ends the game") << 1 << 3 << true << std::string("0") << 1 << accepted << FirstWon;
+    QTest::newRow("N 1, take -5 leaves 6") << 1 << 3 << true << std::string("-5") << 6 << accepted << none;
+    QTest::newRow("P 0 refuses 1") << 10 << 0 << true << std::string("1") << 10 << std::string("брати не більше 0") << none;
+    QTest::newRow("P -1 refuses 0") << 10 << -1 << true << std::string("0") << 10 << std::string("брати не більше -1") << none;
+    QTest::newRow("P -1 accepts -1") << 10 << -1 << true << std::string("-1") << 11 << accepted << none;
+    QTest::newRow("hex take") << 20 << 3 << true << std::string("$2") << 18 << accepted << none;
+    // Regression: these two used to wrap around in 32 bits.
+    QTest::newRow("overflow upwards refused") << 2 << 3 << true << std::string("-2147483647") << 2 << std::string("такий хід неможливий") << none;
+    QTest::newRow("overflow downwards refused") << IntMin << 3 << true << std::string("1") << IntMin << std::string("такий хід неможливий") << none;
+    QTest::newRow("down to the lowest int exactly") << -2147483647 << 3 << true << std::string("1") << IntMin << accepted << FirstWon;
+    QTest::newRow("up to the highest int exactly") << 2 << 3 << true << std::string("-2147483645") << IntMax << accepted << none;
+    QTest::newRow("lowest take from a negative pile") << -1 << 3 << true << std::string("-2147483648") << IntMax << accepted << none;
+}
+
+void TestGame::move()
+{
+    QFETCH(int, n);
+    QFETCH(int, p);
+    QFETCH(bool, firstToMove);
+    QFETCH(std::string, take);
+    QFETCH(int, nAfter);
+    QFETCH(std::string, message);
+    QFETCH(std::string, result);
+
+    Game game;
+    FakePlayWindow window;
+    game.start(rimo::IntToStr(n), rimo::IntToStr(p), window);
+    window.first = firstToMove;
+    window.second = !firstToMove;
+    window.take = take;
+
+    game.move(window);
+
+    QCOMPARE(game.ONE, rimo::StrToInt(take));
+    QCOMPARE(game.N, nAfter);
+    QCOMPARE(window.count, rimo::IntToStr(nAfter));
+    const bool refused = !message.empty();
+    if (refused) {
+        QCOMPARE(window.messages, std::vector<std::string>{message});
+        QCOMPARE(window.take, take);
+        QCOMPARE(window.first, firstToMove);
+        QVERIFY(window.moveEnabled);
+        return;
+    }
+    QVERIFY(window.messages.empty());
+    QCOMPARE(window.take, std::string());
+    QCOMPARE(window.result, result);
+    const bool over = !result.empty();
+    QCOMPARE(window.moveEnabled, !over);
+    const bool firstNext = over ? firstToMove : !firstToMove;
+    QCOMPARE(window.first, firstNext);
+    QCOMPARE(window.second, !firstNext);
+}
+
+void TestGame::refusedTakeChangesOnlyOne()
+{
+    Game game;
+    FakePlayWindow window;
+    game.start("20", "3", window);
+    window.take = "2";
+    game.move(window);
+    window.take = "5";
+    FakePlayWindow expected = window;
+
+    game.move(window);
+
+    QCOMPARE(game.ONE, 5);
+    QCOMPARE(game.N, 18);
+    QCOMPARE(game.P, 3);
+    expected.messages.push_back("брати не більше 3");
+    QVERIFY(window == expected);
+}
+
+void TestGame::unreadableTakeChangesNothing()
+{
+    Game game;
+    FakePlayWindow window;
+    game.start("20", "3", window);
+    window.take = "2";
+    game.move(window);
+    QCOMPARE(game.ONE, 2);
+    window.take = "два";
+    const FakePlayWindow expected = window;
+
+    QCOMPARE(errorOf([&] { game.move(window); }), std::string("\"два\" is an invalid integer"));
+    QCOMPARE(game.ONE, 2);
+    QCOMPARE(game.N, 18);
+    QVERIFY(window == expected);
+
+    // The field emptied by an accepted move is reported as such.
+    window.take.clear();
+    QCOMPARE(errorOf([&] { game.move(window); }), std::string("\"\" is an invalid integer"));
+}
+
+void TestGame::startDuringGameKeepsTurn()
+{
+    Game game;
+    FakePlayWindow window;
+    game.start("20", "3", window);
+    window.take = "2";
+    game.move(window);
+    QVERIFY(window.second);
+    window.take = "typed";
+
+    game.start("9", "4", window);
+
+    QCOMPARE(game.N, 9);
+    QCOMPARE(game.P, 4);
+    QCOMPARE(game.ONE, 2);
+    QCOMPARE(window.count, std::string("9"));
+    QCOMPARE(window.result, std::string());
+    QVERIFY(window.moveEnabled);
+    // The second player was to move and still is; the field keeps its text.
+    QVERIFY(!window.first);
+    QVERIFY(window.second);
+    QCOMPARE(window.take, std::string("typed"));
+}
+
+void TestGame::startAfterFinishedGame()
+{
+    Game game;
+    FakePlayWindow window;
+    game.start("5", "3", window);
+    window.take = "1";
+    game.move(window); // first: 4 left
+    window.take = "3";
+    game.move(window); // second: 1 left, wins
+    QVERIFY(!window.moveEnabled);
+    QCOMPARE(window.result, SecondWon);
+
+    game.start("7", "2", window);
+
+    QVERIFY(window.moveEnabled);
+    QCOMPARE(window.result, std::string());
+    QCOMPARE(window.count, std::string("7"));
+    // The last mover of the old game moves first in the new one.
+    QVERIFY(!window.first);
+    QVERIFY(window.second);
+    window.take = "2";
+    game.move(window);
+    QCOMPARE(game.N, 5);
+    QVERIFY(window.first);
+}
+
+QTEST_GUILESS_MAIN(TestGame)
+#include "tst_game.moc"
