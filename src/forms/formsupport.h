@@ -1,0 +1,35 @@
+#pragma once
+
+// What the setup window and the play window have in common: the keyboard and
+// mouse rules of their fields and buttons, labels that size themselves to
+// their text, the application title, and the two message boxes.
+
+class QLabel;
+class QString;
+class QWidget;
+
+namespace rimo {
+
+// The executable's file name without directory and last extension. Computed
+// once, on the first call; start-up makes that call.
+const QString &applicationTitle();
+
+// Wires a freshly set-up form: fields and buttons answer the keyboard as the
+// game expects, fields and buttons lie above labels, labels fit their text.
+void prepareForm(QWidget *form);
+
+// Sets a label's text and resizes it to the text, keeping its top-left.
+void setLabelText(QLabel *label, const QString &text);
+
+// A modal message with one OK button and no icon.
+void showMessage(QWidget *parent, const QString &text);
+
+// The error report for a failed action. Returns true when the player chose OK
+// and the game goes on; any other answer means the program should end.
+bool reportError(QWidget *parent, const QString &message);
+
+// Reports the error and, unless the player chose OK, ends the program with
+// exit code 0 as soon as control is back in the event loop.
+void reportErrorOrQuit(QWidget *parent, const QString &message);
+
+} // namespace rimo

@@ -1,0 +1,81 @@
+// Small X11 helper for the end-to-end test, doing what xdotool cannot:
+//   xhelper close WINDOW        ask the window to close, as its close button would
+//   xhelper shot WINDOW FILE    save the window's contents as a PNG
+//   xhelper frame WINDOW        print the window's top-left on the root window as "x y"
+
+#include <QImage>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int closeWindow(Display *display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+int shoot(Display *display, Window window, const char *file)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    XImage *shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return 1;
+    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
+    XDestroyImage(shot);
+    return image.save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;
+}
+
+int frame(Display *display, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return 1;
+    std::printf("%d %d\n", x, y);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s close|shot|frame WINDOW [FILE]\n", argv[0]);
+        return 2;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot open display\n");
+        return 1;
+    }
+    const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    int status = 2;
+    if (std::strcmp(argv[1], "close") == 0)
+        status = closeWindow(display, window);
+    else if (std::strcmp(argv[1], "shot") == 0 && argc > 3)
+        status = shoot(display, window, argv[3]);
+    else if (std::strcmp(argv[1], "frame") == 0)
+        status = frame(display, window);
+    XCloseDisplay(display);
+    return status;
+}
