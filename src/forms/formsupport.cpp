@@ -120,6 +120,30 @@ QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// The layout's tab stops give the right cycle, but Qt 6.4's setTabOrder cannot
+// move a control to after the last stop when that control comes first in the
+// chain, so the window may start its cycle at the wrong control. Rebuild the
+// chain from the window itself, with the cycle starting at `first`.
+void orderFocusChain(QWidget *form, QWidget *first)
+{
+    QList<QWidget *> cycle;
+    QWidget *widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget != form)
+            cycle.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+
+    const Qt::FocusPolicy formPolicy = form->focusPolicy();
+    form->setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = form;
+    for (QWidget *next : std::as_const(cycle)) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    form->setFocusPolicy(formPolicy);
+}
+
 } // namespace
 
 const QString &applicationTitle()
@@ -128,8 +152,9 @@ const QString &applicationTitle()
     return title;
 }
 
-void prepareForm(QWidget *form)
+void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 {
+    orderFocusChain(form, firstInTabOrder);
     // Labels are sized with the fonts of the form's style sheet.
     form->ensurePolished();
     auto *fieldRules = new FieldRules(form);

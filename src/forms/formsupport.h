@@ -14,9 +14,10 @@ namespace rimo {
 // once, on the first call; start-up makes that call.
 const QString &applicationTitle();
 
-// Wires a freshly set-up form: fields and buttons answer the keyboard as the
-// game expects, fields and buttons lie above labels, labels fit their text.
-void prepareForm(QWidget *form);
+// Wires a freshly set-up form: the tab order starts at `firstInTabOrder`,
+// fields and buttons answer the keyboard as the game expects and lie above
+// the labels, and labels fit their text.
+void prepareForm(QWidget *form, QWidget *firstInTabOrder);
 
 // Sets a label's text and resizes it to the text, keeping its top-left.
 void setLabelText(QLabel *label, const QString &text);

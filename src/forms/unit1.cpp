@@ -14,7 +14,7 @@ TForm1::TForm1(rimo::Game &game, QWidget *parent)
     , m_game(game)
 {
     ui->setupUi(this);
-    rimo::prepareForm(this);
+    rimo::prepareForm(this, ui->Edit1);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 

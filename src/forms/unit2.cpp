@@ -17,7 +17,7 @@ TForm2::TForm2(rimo::Game &game, QWidget *parent)
     , m_game(game)
 {
     ui->setupUi(this);
-    rimo::prepareForm(this);
+    rimo::prepareForm(this, ui->Edit1);
     // Closing only hides it; it never keeps the program running on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
     move(DesignedPosition);

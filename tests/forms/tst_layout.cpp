@@ -1,0 +1,218 @@
+#include "windowsfixture.h"
+
+#include <QFontInfo>
+#include <QTest>
+
+namespace {
+
+const QStringList RulesLines = {
+    QStringLiteral("                 Гра Рімо . "),
+    QStringLiteral("У початковий момент в купці є N предметів. "),
+    QStringLiteral("Два гравці по черзі забирають з цієї купки"),
+    QStringLiteral("     предмети (від 1 до P включно). "),
+    QStringLiteral("Переможцем вважають того, хто"),
+    QStringLiteral("             примусить суперника "),
+    QStringLiteral("               зробити останній хід. "),
+};
+
+// Labels size themselves to their text; with the metric twins of the
+// designed faces they come out within a few pixels of the designed size.
+constexpr int LabelSizeSlack = 8;
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windows_data();
+    void windows();
+    void controls_data();
+    void controls();
+    void creationOrderAndStacking();
+    void rulesTextIsSevenExactLines();
+    void designedFacesResolveToMetricTwins();
+};
+
+void TestLayout::windows_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QString>("fontFamily");
+    QTest::addColumn<int>("pixelSize");
+
+    QTest::newRow("setup window") << 1 << QStringLiteral("Гра Рімо") << QSize(460, 394) << QColor(192, 220, 192)
+                                  << QStringLiteral("Arial") << 16;
+    QTest::newRow("play window") << 2 << QStringLiteral("Гра Рімо продовження") << QSize(446, 397)
+                                 << QColor(166, 202, 240) << QStringLiteral("Arial Narrow") << 13;
+}
+
+void TestLayout::windows()
+{
+    QFETCH(int, form);
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    QFETCH(QColor, background);
+    QFETCH(QString, fontFamily);
+    QFETCH(int, pixelSize);
+
+    Windows windows;
+    QWidget *window = form == 1 ? static_cast<QWidget *>(windows.form1.get()) : windows.form2;
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), clientSize);
+    QCOMPARE(window->palette().color(QPalette::Window), background);
+    QCOMPARE(window->font().family(), fontFamily);
+    QCOMPARE(window->font().pixelSize(), pixelSize);
+    QVERIFY(!window->font().bold());
+}
+
+void TestLayout::controls_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("colour"); // invalid: the default text colour
+    QTest::addColumn<bool>("visible");
+
+    const QString arial = QStringLiteral("Arial");
+    const QString narrow = QStringLiteral("Arial Narrow");
+    const QColor standard;
+    const QColor red(255, 0, 0);
+
+    QTest::newRow("setup Edit1") << 1 << "Edit1" << "QLineEdit" << QRect(248, 184, 66, 26) << QString()
+                                 << arial << 16 << false << false << standard << true;
+    QTest::newRow("setup Label2") << 1 << "Label2" << "QLabel" << QRect(56, 191, 158, 19)
+                                  << QStringLiteral("Кількість предметів") << arial << 16 << true << false << standard << true;
+    QTest::newRow("setup Label3") << 1 << "Label3" << "QLabel" << QRect(64, 232, 136, 19)
+                                  << QStringLiteral("По скільки брати") << arial << 16 << true << false << standard << true;
+    QTest::newRow("setup Edit2") << 1 << "Edit2" << "QLineEdit" << QRect(248, 226, 66, 26) << QString()
+                                 << arial << 16 << false << false << standard << true;
+    QTest::newRow("setup Button1") << 1 << "Button1" << "QPushButton" << QRect(136, 296, 187, 49)
+                                   << QStringLiteral("Розпочати гру") << arial << 16 << false << false << standard << true;
+    QTest::newRow("setup Label1") << 1 << "Label1" << "QLabel" << QRect(24, 16, 369, 126)
+                                  << RulesLines.join(QLatin1Char('\n')) << arial << 16 << true << true
+                                  << QColor(0, 128, 0) << true;
+
+    QTest::newRow("play Label1") << 2 << "Label1" << "QLabel" << QRect(40, 24, 99, 23) << QStringLiteral("залишилось")
+                                 << narrow << 19 << true << false << standard << true;
+    QTest::newRow("play Label2") << 2 << "Label2" << "QLabel" << QRect(312, 24, 81, 23) << QStringLiteral("предметів")
+                                 << narrow << 19 << true << false << standard << true;
+    QTest::newRow("play Label3") << 2 << "Label3" << "QLabel" << QRect(24, 120, 132, 23)
+                                 << QStringLiteral("Перший гравець") << narrow << 19 << true << false << QColor(0, 0, 128) << true;
+    QTest::newRow("play Label4") << 2 << "Label4" << "QLabel" << QRect(296, 120, 126, 23)
+                                 << QStringLiteral("Другий гравець") << narrow << 19 << true << false << QColor(128, 0, 0) << false;
+    QTest::newRow("play Edit1") << 2 << "Edit1" << "QLineEdit" << QRect(200, 112, 56, 31) << QString()
+                                << narrow << 19 << true << false << QColor(0, 0, 255) << true;
+    QTest::newRow("play Button1") << 2 << "Button1" << "QPushButton" << QRect(176, 184, 96, 38) << QStringLiteral("Граємо")
+                                  << narrow << 16 << true << false << red << true;
+    QTest::newRow("play Label5") << 2 << "Label5" << "QLabel" << QRect(202, 24, 70, 31) << QStringLiteral("Label5")
+                                 << narrow << 27 << true << false << red << true;
+    QTest::newRow("play Label6") << 2 << "Label6" << "QLabel" << QRect(32, 258, 51, 23) << QStringLiteral("Label6")
+                                 << narrow << 19 << true << false << red << true;
+}
+
+void TestLayout::controls()
+{
+    QFETCH(int, form);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, designed);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, colour);
+    QFETCH(bool, visible);
+
+    Windows windows;
+    QWidget *window = form == 1 ? static_cast<QWidget *>(windows.form1.get()) : windows.form2;
+    auto *widget = window->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(widget);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->pos(), designed.topLeft());
+    QCOMPARE(widget->isHidden(), !visible);
+
+    const QFont font = widget->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+
+    QPalette::ColorRole role = QPalette::WindowText;
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->wordWrap());
+        QVERIFY(!label->autoFillBackground());
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(qAbs(label->width() - designed.width()) <= LabelSizeSlack
+                     && qAbs(label->height() - designed.height()) <= LabelSizeSlack,
+                 qPrintable(QStringLiteral("%1 is %2x%3").arg(name).arg(label->width()).arg(label->height())));
+    } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
+        role = QPalette::Text;
+        QCOMPARE(field->size(), designed.size());
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->maxLength(), std::numeric_limits<int>::max());
+        QCOMPARE(field->echoMode(), QLineEdit::Normal);
+        QVERIFY(!field->isReadOnly());
+        QVERIFY(field->alignment() & Qt::AlignLeft);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        role = QPalette::ButtonText;
+        QCOMPARE(button->size(), designed.size());
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(button->isEnabled());
+    }
+    const QColor expected = colour.isValid() ? colour : QApplication::palette(widget).color(role);
+    QCOMPARE(widget->palette().color(QPalette::Active, role), expected);
+}
+
+void TestLayout::creationOrderAndStacking()
+{
+    Windows windows;
+    const auto names = [](QWidget *form) {
+        QStringList list;
+        for (QObject *child : form->children())
+            if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+                list << child->objectName();
+        return list;
+    };
+    // Children are listed bottom to top: the labels in creation order, then the
+    // fields and buttons, which always lie above the labels.
+    QCOMPARE(names(windows.form1.get()),
+             QStringList({"Label1", "Label2", "Label3", "Button1", "Edit1", "Edit2"}));
+    QCOMPARE(names(windows.form2),
+             QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Button1", "Edit1"}));
+}
+
+void TestLayout::rulesTextIsSevenExactLines()
+{
+    Windows windows;
+    const QString text = windows.label(windows.form1.get(), "Label1")->text();
+    QVERIFY(!text.endsWith(QLatin1Char('\n')));
+    QCOMPARE(text.split(QLatin1Char('\n')), RulesLines);
+    QCOMPARE(text.count(QLatin1Char('\n')), 6);
+}
+
+void TestLayout::designedFacesResolveToMetricTwins()
+{
+    Windows windows;
+    QCOMPARE(QFontInfo(windows.startButton()->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(windows.moveButton()->font()).family(), QStringLiteral("Liberation Sans Narrow"));
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"

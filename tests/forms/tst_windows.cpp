@@ -1,0 +1,456 @@
+#include "formsupport.h"
+#include "windowsfixture.h"
+
+#include <QAccessible>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+const QString FirstWon = QStringLiteral("гра закінчилась,вітаємо першого гравця");
+const QString ErrorTail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void onlySetupWindowAtStart();
+    void wholeGameByClicksAndTyping();
+    void tabCyclesThroughSetupWindow();
+    void enterInFieldSelectsAndPressesNothing();
+    void enterAndSpaceOnButtonPress_data();
+    void enterAndSpaceOnButtonPress();
+    void arrowKeysOnButtonMoveFocus_data();
+    void arrowKeysOnButtonMoveFocus();
+    void enteringFieldSelectsWholeText();
+    void escapeDoesNothing();
+    void focusStaysOnMoveAfterClick();
+    void gameOverFocusesFieldOnNextActivation();
+    void disabledMoveCannotBePressed();
+    void refusalBox_data();
+    void refusalBox();
+    void errorBoxOkGoesOn();
+    void errorBoxAnswers_data();
+    void errorBoxAnswers();
+    void startShowsClosedPlayWindowAsLeft();
+    void countLabelGrowsToTheRight();
+    void fieldsTakeLongText();
+    void accessibleNames();
+};
+
+void TestWindows::init()
+{
+    // A box left open by a failed test would block every later one.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TestWindows::onlySetupWindowAtStart()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    QVERIFY(!windows.form2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), windows.pileField());
+    QCOMPARE(rimo::applicationTitle(), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+}
+
+void TestWindows::wholeGameByClicksAndTyping()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
+    QCOMPARE(windows.count(), QStringLiteral("20"));
+    QCOMPARE(windows.result(), QString());
+    QVERIFY(windows.firstToMove());
+
+    for (int i = 1; i <= 6; ++i) {
+        windows.move("3");
+        QCOMPARE(windows.count(), QString::number(20 - 3 * i));
+        QCOMPARE(windows.takeField()->text(), QString());
+        QCOMPARE(windows.firstToMove(), i % 2 == 0);
+        QCOMPARE(windows.secondToMove(), i % 2 == 1);
+        QVERIFY(windows.moveButton()->isEnabled());
+    }
+    windows.move("1");
+    QCOMPARE(windows.count(), QStringLiteral("1"));
+    QCOMPARE(windows.result(), FirstWon);
+    QVERIFY(!windows.moveButton()->isEnabled());
+    QVERIFY(windows.firstToMove());
+    QCOMPARE(windows.game.N, 1);
+    QCOMPARE(windows.game.ONE, 1);
+}
+
+void TestWindows::tabCyclesThroughSetupWindow()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const QList<QWidget *> order = {windows.pileField(), windows.limitField(), windows.startButton()};
+    for (int i = 1; i <= 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i % 3]);
+    }
+    for (int i = 5; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order[i % 3]);
+    }
+}
+
+void TestWindows::enterInFieldSelectsAndPressesNothing()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.pileField()->setText("20");
+    windows.limitField()->setText("3");
+    windows.limitField()->setFocus();
+    windows.limitField()->setCursorPosition(1);
+
+    QTest::keyClick(windows.limitField(), Qt::Key_Return);
+    QTest::keyClick(windows.limitField(), Qt::Key_Enter, Qt::KeypadModifier);
+
+    QVERIFY(!windows.form2->isVisible());
+    QCOMPARE(windows.game.N, 0);
+    QCOMPARE(windows.limitField()->text(), QStringLiteral("3"));
+    QCOMPARE(windows.limitField()->selectedText(), QStringLiteral("3"));
+}
+
+void TestWindows::enterAndSpaceOnButtonPress_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestWindows::enterAndSpaceOnButtonPress()
+{
+    QFETCH(int, key);
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.pileField()->setText("20");
+    windows.limitField()->setText("3");
+    QTest::keyClick(windows.pileField(), Qt::Key_Tab);
+    QTest::keyClick(windows.limitField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), windows.startButton());
+    QTest::keyClick(windows.startButton(), Qt::Key(key), modifiers);
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(windows.game.N, 20);
+
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.moveButton()->setFocus(Qt::TabFocusReason);
+    windows.takeField()->setText("2");
+    QTest::keyClick(windows.moveButton(), Qt::Key(key), modifiers);
+    QCOMPARE(windows.count(), QStringLiteral("18"));
+}
+
+void TestWindows::arrowKeysOnButtonMoveFocus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Up: previous") << int(Qt::Key_Up) << "Edit2";
+    QTest::newRow("Left: previous") << int(Qt::Key_Left) << "Edit2";
+    QTest::newRow("Down: next, wrapping") << int(Qt::Key_Down) << "Edit1";
+    QTest::newRow("Right: next, wrapping") << int(Qt::Key_Right) << "Edit1";
+}
+
+void TestWindows::arrowKeysOnButtonMoveFocus()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.startButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(windows.startButton(), Qt::Key(key));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QVERIFY(!windows.form2->isVisible());
+}
+
+void TestWindows::enteringFieldSelectsWholeText()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.pileField()->setText("20");
+    windows.limitField()->setText("345");
+
+    QTest::keyClick(windows.pileField(), Qt::Key_Tab);
+    QCOMPARE(windows.limitField()->selectedText(), QStringLiteral("345"));
+
+    // The first click into a field that did not have the focus selects it all...
+    QTest::mouseClick(windows.pileField(), Qt::LeftButton, {}, QPoint(5, 10));
+    QCOMPARE(QApplication::focusWidget(), windows.pileField());
+    QCOMPARE(windows.pileField()->selectedText(), QStringLiteral("20"));
+    // ...a second click places the cursor as usual.
+    QTest::mouseClick(windows.pileField(), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!windows.pileField()->hasSelectedText());
+}
+
+void TestWindows::escapeDoesNothing()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.takeField()->setText("2");
+    QTest::keyClick(windows.takeField(), Qt::Key_Escape);
+    QTest::keyClick(windows.pileField(), Qt::Key_Escape);
+    QVERIFY(windows.form1->isVisible());
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(windows.takeField()->text(), QStringLiteral("2"));
+    QCOMPARE(windows.count(), QStringLiteral("20"));
+}
+
+void TestWindows::focusStaysOnMoveAfterClick()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.move("2");
+    QCOMPARE(QApplication::focusWidget(), windows.moveButton());
+
+    // Enter now runs Move again on the emptied field, which is no number.
+    BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return));
+    QTest::keyClick(windows.moveButton(), Qt::Key_Return);
+    QVERIFY(answer.box.seen);
+    QCOMPARE(answer.box.text, QStringLiteral("\"\" is an invalid integer.") + ErrorTail);
+    QCOMPARE(windows.count(), QStringLiteral("18"));
+}
+
+void TestWindows::gameOverFocusesFieldOnNextActivation()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("3", "5");
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.takeField()->setText("2");
+    windows.moveButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(windows.moveButton(), Qt::Key_Space);
+    QVERIFY(!windows.moveButton()->isEnabled());
+    QCOMPARE(windows.form2->focusWidget(), nullptr);
+
+    QApplication::setActiveWindow(windows.form1.get());
+    QVERIFY(QTest::qWaitForWindowActive(windows.form1.get()));
+    QApplication::setActiveWindow(windows.form2);
+    QVERIFY(windows.waitActive(windows.form2));
+    QCOMPARE(QApplication::focusWidget(), windows.takeField());
+}
+
+void TestWindows::disabledMoveCannotBePressed()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("2", "5");
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.move("1");
+    QVERIFY(!windows.moveButton()->isEnabled());
+    QCOMPARE(windows.game.N, 1);
+
+    windows.takeField()->setText("1");
+    QTest::mouseClick(windows.moveButton(), Qt::LeftButton);
+    QTest::keyClick(windows.moveButton(), Qt::Key_Return);
+    QTest::keyClick(windows.moveButton(), Qt::Key_Space);
+    QCOMPARE(windows.game.N, 1);
+    QCOMPARE(windows.game.ONE, 1);
+    QCOMPARE(windows.takeField()->text(), QStringLiteral("1"));
+}
+
+void TestWindows::refusalBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK button") << "ok";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close button") << "close";
+}
+
+void TestWindows::refusalBox()
+{
+    QFETCH(QString, how);
+    BoxAnswerer::Answer answer = how == "ok" ? BoxAnswerer::button(QMessageBox::Ok)
+        : how == "enter"                     ? BoxAnswerer::key(Qt::Key_Return)
+        : how == "escape"                    ? BoxAnswerer::key(Qt::Key_Escape)
+                                             : BoxAnswerer::closeIt();
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(windows.waitActive(windows.form2));
+
+    bool startWorkedWhileOpen = false;
+    BoxAnswerer refusal(answer, [&] {
+        // Neither window takes input while the box is up.
+        windows.pileField()->setText("7");
+        windows.clickThroughWindow(windows.startButton());
+        startWorkedWhileOpen = windows.game.N == 7;
+    });
+    windows.move("4");
+
+    QVERIFY(refusal.box.seen);
+    QCOMPARE(refusal.box.title, rimo::applicationTitle());
+    QCOMPARE(refusal.box.text, QStringLiteral("брати не більше 3"));
+    QCOMPARE(refusal.box.icon, QMessageBox::NoIcon);
+    QCOMPARE(refusal.box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(refusal.box.modality, Qt::ApplicationModal);
+    QVERIFY(!startWorkedWhileOpen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(windows.takeField()->text(), QStringLiteral("4"));
+    QCOMPARE(windows.count(), QStringLiteral("20"));
+    QVERIFY(windows.firstToMove());
+    QCOMPARE(windows.game.ONE, 4);
+
+    // The same click works once the box is gone.
+    windows.clickThroughWindow(windows.startButton());
+    QCOMPARE(windows.game.N, 7);
+}
+
+void TestWindows::errorBoxOkGoesOn()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(windows.waitActive(windows.form2));
+    windows.move("2");
+
+    bool moveWorkedWhileOpen = false;
+    BoxAnswerer error(BoxAnswerer::key(Qt::Key_Return), [&] {
+        windows.takeField()->setText("1");
+        windows.clickThroughWindow(windows.moveButton());
+        moveWorkedWhileOpen = windows.game.N != 18;
+    });
+    windows.move("<b>2</b>");
+
+    QVERIFY(error.box.seen);
+    QCOMPARE(error.box.title, rimo::applicationTitle());
+    QCOMPARE(error.box.text, QStringLiteral("\"<b>2</b>\" is an invalid integer.") + ErrorTail);
+    QCOMPARE(error.box.icon, QMessageBox::Critical);
+    QCOMPARE(error.box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(error.box.defaultButton, QMessageBox::Ok);
+    QCOMPARE(error.box.modality, Qt::ApplicationModal);
+    QVERIFY(!moveWorkedWhileOpen);
+
+    // The game goes on from where it was.
+    QCOMPARE(windows.game.N, 18);
+    QCOMPARE(windows.game.ONE, 2);
+    QVERIFY(windows.secondToMove());
+    windows.move("3");
+    QCOMPARE(windows.count(), QStringLiteral("15"));
+    QVERIFY(windows.firstToMove());
+}
+
+void TestWindows::errorBoxAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    const QString plain = QStringLiteral("\"x\" is an invalid integer");
+    QTest::newRow("OK") << "ok" << true << plain << plain + ".";
+    QTest::newRow("Enter") << "enter" << true << plain << plain + ".";
+    QTest::newRow("Cancel") << "cancel" << false << plain << plain + ".";
+    QTest::newRow("Escape") << "escape" << false << plain << plain + ".";
+    QTest::newRow("close button") << "close" << false << plain << plain + ".";
+    QTest::newRow("message already ends in a full stop") << "ok" << true << "done." << "done.";
+    QTest::newRow("empty message") << "ok" << true << "" << "";
+}
+
+void TestWindows::errorBoxAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, goOn);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    BoxAnswerer::Answer answer = how == "ok" ? BoxAnswerer::button(QMessageBox::Ok)
+        : how == "cancel"                    ? BoxAnswerer::button(QMessageBox::Cancel)
+        : how == "enter"                     ? BoxAnswerer::key(Qt::Key_Return)
+        : how == "escape"                    ? BoxAnswerer::key(Qt::Key_Escape)
+                                             : BoxAnswerer::closeIt();
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    BoxAnswerer error(answer);
+    QCOMPARE(rimo::reportError(windows.form1.get(), message), goOn);
+    QVERIFY(error.box.seen);
+    QCOMPARE(error.box.text, shown + ErrorTail);
+}
+
+void TestWindows::startShowsClosedPlayWindowAsLeft()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.start("20", "3");
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
+    windows.move("2");
+    windows.takeField()->setText("typed");
+    windows.form2->setGeometry(QRect(QPoint(300, 250), QSize(500, 420)));
+    const QRect geometry = windows.form2->geometry();
+
+    QVERIFY(windows.form2->close());
+    QVERIFY(!windows.form2->isVisible());
+    QVERIFY(windows.form1->isVisible());
+
+    windows.start("9", "4");
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(windows.form2->geometry(), geometry);
+    QCOMPARE(windows.count(), QStringLiteral("9"));
+    QCOMPARE(windows.takeField()->text(), QStringLiteral("typed"));
+    QVERIFY(windows.secondToMove());
+    QVERIFY(!windows.firstToMove());
+}
+
+void TestWindows::countLabelGrowsToTheRight()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    QLabel *count = windows.label(windows.form2, "Label5");
+    windows.start("7", "3");
+    const QRect small = count->geometry();
+    windows.start("-2147483647", "3");
+    const QRect large = count->geometry();
+    QCOMPARE(large.topLeft(), small.topLeft());
+    QVERIFY(large.width() > small.width());
+    QCOMPARE(large.size(), count->sizeHint());
+    // Wide enough now to run into "предметів", and drawn over it.
+    QVERIFY(large.right() > windows.label(windows.form2, "Label2")->x());
+}
+
+void TestWindows::fieldsTakeLongText()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const QString longText(100000, QLatin1Char('7'));
+    windows.pileField()->setText(longText);
+    QCOMPARE(windows.pileField()->text().size(), longText.size());
+}
+
+void TestWindows::accessibleNames()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const auto name = [](QWidget *widget) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    // A screen reader names each setup field by its label.
+    QCOMPARE(name(windows.pileField()), QStringLiteral("Кількість предметів"));
+    QCOMPARE(name(windows.limitField()), QStringLiteral("По скільки брати"));
+    QCOMPARE(name(windows.startButton()), QStringLiteral("Розпочати гру"));
+    for (QWidget *form : {static_cast<QWidget *>(windows.form1.get()), static_cast<QWidget *>(windows.form2)}) {
+        for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (control->isWindow())
+                continue;
+            QVERIFY2(!name(control).trimmed().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
