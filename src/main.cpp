@@ -4,11 +4,19 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     rimo::applicationTitle();
+    // Lets Wayland compositors match the windows to the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rimo_game.Rimo"));
+
+    QIcon icon;
+    for (int size : {256, 128, 64, 48, 32, 16})
+        icon.addFile(QStringLiteral(":/icons/rimo-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     rimo::Game game;
     // The setup window is the main window; the play window belongs to it, so the

@@ -128,6 +128,12 @@ start_game 20 3
 [ "$(geometry "$play")" = 446x397 ] || fail "play window is $(geometry "$play")"
 [ "$("$xhelper" frame "$play")" = "704 223" ] || fail "play window opened at $("$xhelper" frame "$play")"
 "$xhelper" shot "$setup" "$shots/setup.png" || fail "no screenshot of the setup window"
+# Both windows carry the application's icon in all its sizes, and the class the
+# desktop entry names, so the desktop shows them as one application.
+for window in "$setup" "$play"; do
+    [ "$("$xhelper" icons "$window")" = "256 128 64 48 32 16" ] || fail "window icons: $("$xhelper" icons "$window")"
+    [ "$("$xhelper" class "$window")" = "$(basename "$rimo") $(basename "$rimo")" ] || fail "WM_CLASS: $("$xhelper" class "$window")"
+done
 "$xhelper" shot "$play" "$shots/play-start.png" || fail "no screenshot of the play window"
 
 for _ in 1 2 3 4 5 6; do take 3; done

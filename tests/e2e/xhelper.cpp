@@ -2,10 +2,13 @@
 //   xhelper close WINDOW        ask the window to close, as its close button would
 //   xhelper shot WINDOW FILE    save the window's contents as a PNG
 //   xhelper frame WINDOW        print the window's top-left on the root window as "x y"
+//   xhelper icons WINDOW        print the sizes of the window's icon images, as "256 128 ..."
+//   xhelper class WINDOW        print the window's WM_CLASS as "instance class"
 
 #include <QImage>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -55,12 +58,49 @@ int frame(Display *display, Window window)
     return 0;
 }
 
+int icons(Display *display, Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count;
+    unsigned long remaining;
+    unsigned char *data = nullptr;
+    const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, netWmIcon, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) != Success || !data)
+        return 1;
+    // Width, height, then width * height pixels, for each image; 32-bit items come as longs.
+    const auto *items = reinterpret_cast<const unsigned long *>(data);
+    const char *separator = "";
+    for (unsigned long at = 0; at + 2 <= count;) {
+        const unsigned long width = items[at];
+        const unsigned long height = items[at + 1];
+        std::printf("%s%lu", separator, width == height ? width : 0);
+        separator = " ";
+        at += 2 + width * height;
+    }
+    std::printf("\n");
+    XFree(data);
+    return 0;
+}
+
+int wmClass(Display *display, Window window)
+{
+    XClassHint hint;
+    if (!XGetClassHint(display, window, &hint))
+        return 1;
+    std::printf("%s %s\n", hint.res_name, hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s close|shot|frame WINDOW [FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s close|shot|frame|icons|class WINDOW [FILE]\n", argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -76,6 +116,10 @@ int main(int argc, char *argv[])
         status = shoot(display, window, argv[3]);
     else if (std::strcmp(argv[1], "frame") == 0)
         status = frame(display, window);
+    else if (std::strcmp(argv[1], "icons") == 0)
+        status = icons(display, window);
+    else if (std::strcmp(argv[1], "class") == 0)
+        status = wmClass(display, window);
     XCloseDisplay(display);
     return status;
 }

@@ -69,6 +69,8 @@ void TestLayout::windows()
     QCOMPARE(window->font().family(), fontFamily);
     QCOMPARE(window->font().pixelSize(), pixelSize);
     QVERIFY(!window->font().bold());
+    // The application's icon shows; the windows have none of their own.
+    QVERIFY(!window->testAttribute(Qt::WA_SetWindowIcon));
 }
 
 void TestLayout::controls_data()

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Checks the desktop integration.
+# usage: desktop.sh validate|install|package SOURCE_DIR BUILD_DIR APP_ID EXECUTABLE
+set -euo pipefail
+check=$1 source=$2 build=$3 app_id=$4 executable=$5
+resources=$source/resources
+sizes=(256 128 64 48 32 16)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+key() { # key FILE KEY: a key's value in the desktop entry's main group
+    sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"
+}
+
+png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
+    local bytes
+    read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
+}
+
+# Every file the installed tree must hold, below the prefix.
+expected_files() {
+    echo "bin/$executable"
+    echo "share/applications/$app_id.desktop"
+    echo "share/metainfo/$app_id.metainfo.xml"
+    for size in "${sizes[@]}"; do
+        echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+}
+
+case $check in
+validate)
+    desktop=$resources/$app_id.desktop
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net --strict "$resources/$app_id.metainfo.xml" || fail "appstreamcli validate"
+    [ "$(key "$desktop" Name)" = "Гра Рімо" ] || fail "Name is $(key "$desktop" Name)"
+    [ "$(key "$desktop" Exec)" = "$executable" ] || fail "Exec is $(key "$desktop" Exec)"
+    [ "$(key "$desktop" Icon)" = "$app_id" ] || fail "Icon is $(key "$desktop" Icon)"
+    # X11 groups windows under the entry by WM_CLASS, which Qt takes from the executable's name.
+    [ "$(key "$desktop" StartupWMClass)" = "$executable" ] || fail "StartupWMClass is $(key "$desktop" StartupWMClass)"
+    categories=$(key "$desktop" Categories)
+    [[ ";$categories" == *";Game;"* && ";$categories" == *";BoardGame;"* ]] || fail "Categories are $categories"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$resources/$app_id.metainfo.xml" \
+        || fail "the metainfo does not launch the desktop entry"
+    ;;
+install)
+    prefix=$(mktemp -d)
+    trap 'rm -rf "$prefix"' EXIT
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    while read -r file; do
+        [ -f "$prefix/$file" ] || fail "not installed: $file"
+    done < <(expected_files)
+    [ -x "$prefix/bin/$executable" ] || fail "the game is not executable"
+    for size in "${sizes[@]}"; do
+        actual=$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+        [ "$actual" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $actual"
+    done
+    extra=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(expected_files | sort))
+    [ -z "$extra" ] || fail "installed beyond the game: $extra"
+    ;;
+package)
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+    (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack"
+    deb=$(ls "$out"/*.deb)
+    echo "Contents of $(basename "$deb"):"
+    dpkg-deb -c "$deb"
+    contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+    while read -r file; do
+        grep -qx "./usr/$file" <<<"$contents" || fail "not in the package: /usr/$file"
+    done < <(expected_files)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    [[ $depends == *libqt6widgets6* ]] || fail "the computed dependencies lack Qt Widgets"
+    [[ $depends == *fonts-liberation* ]] || fail "the dependencies lack the fonts"
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac
+echo "desktop $check: passed"
