@@ -28,6 +28,6 @@ void TForm1::Button1Click()
     try {
         m_game.start(ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), *Form2);
     } catch (const rimo::EConvertError &error) {
-        rimo::reportErrorOrQuit(this, QString::fromStdString(error.what()));
+        rimo::reportErrorOrQuit(this, QString::fromStdString(error.message()));
     }
 }

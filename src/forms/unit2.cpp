@@ -34,7 +34,7 @@ void TForm2::Button1Click()
     try {
         m_game.move(*this);
     } catch (const rimo::EConvertError &error) {
-        rimo::reportErrorOrQuit(this, QString::fromStdString(error.what()));
+        rimo::reportErrorOrQuit(this, QString::fromStdString(error.message()));
     }
 }
 

@@ -22,7 +22,7 @@ int digitValue(char c)
 } // namespace
 
 EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer")
+    : m_message("\"" + std::string(text) + "\" is an invalid integer")
 {
 }
 

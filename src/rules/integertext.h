@@ -1,17 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace rimo {
 
-// Raised when a text is not an integer; what() is the message the player sees.
-class EConvertError : public std::runtime_error
+// Raised when a text is not an integer. message() is what the player sees; it
+// holds the whole text, NUL characters included, which what() would cut short.
+class EConvertError : public std::exception
 {
 public:
     explicit EConvertError(std::string_view text);
+
+    const std::string &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
 };
 
 // Reads a 32-bit integer from UTF-8 text:

@@ -24,7 +24,7 @@ std::string errorOf(const auto &action)
     try {
         action();
     } catch (const EConvertError &e) {
-        return e.what();
+        return e.message();
     }
     return "(no error)";
 }

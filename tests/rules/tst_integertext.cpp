@@ -143,6 +143,9 @@ void TestIntegerText::errorMessage_data()
     QTest::newRow("empty") << std::string() << std::string("\"\" is an invalid integer");
     QTest::newRow("kept exactly as typed") << std::string(" 12 ") << std::string("\" 12 \" is an invalid integer");
     QTest::newRow("Cyrillic") << std::string("п'ять") << std::string("\"п'ять\" is an invalid integer");
+    // Found by fuzzing: what() stops at the first NUL, the message must not.
+    const std::string withNul("-21\0" "47483648", 12);
+    QTest::newRow("NUL inside, whole text kept") << withNul << "\"" + withNul + "\" is an invalid integer";
     const std::string longText = std::string(300, '1');
     QTest::newRow("too long, whole text") << longText << "\"" + longText + "\" is an invalid integer";
 }
@@ -156,7 +159,7 @@ void TestIntegerText::errorMessage()
         StrToInt(text);
         QFAIL("no error raised");
     } catch (const EConvertError &e) {
-        QCOMPARE(std::string(e.what()), message);
+        QCOMPARE(e.message(), message);
     }
 }
 

@@ -1,0 +1,28 @@
+// libFuzzer target: the integer conversion must agree with the plain reference
+// on every input, in value and in refusal, and refuse with the exact message.
+
+#include "integertext.h"
+#include "referenceint.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    const std::optional<std::int32_t> expected = reference::strToInt(text);
+    try {
+        const std::int32_t value = rimo::StrToInt(text);
+        if (!expected || *expected != value)
+            std::abort();
+        if (rimo::StrToInt(rimo::IntToStr(value)) != value)
+            std::abort();
+    } catch (const rimo::EConvertError &error) {
+        if (expected)
+            std::abort();
+        if (error.message() != "\"" + text + "\" is an invalid integer")
+            std::abort();
+    }
+    return 0;
+}
