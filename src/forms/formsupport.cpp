@@ -189,7 +189,18 @@ void showMessage(QWidget *parent, const QString &text)
 
 bool reportError(QWidget *parent, const QString &message)
 {
+    // A message can carry a whole pasted text, megabytes of it; laid out in full
+    // it takes seconds and a box far taller than any screen. Show its start and
+    // its end, which hold what the player needs.
+    constexpr qsizetype Head = 480;
+    constexpr qsizetype Tail = 160;
     QString text = message;
+    if (message.size() > Head + Tail + 1) {
+        // Never split a surrogate pair.
+        const qsizetype head = message.at(Head - 1).isHighSurrogate() ? Head - 1 : Head;
+        const qsizetype tail = message.at(message.size() - Tail).isLowSurrogate() ? Tail - 1 : Tail;
+        text = message.left(head) + QChar(0x2026) + message.right(tail);
+    }
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     text += QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");

@@ -1,0 +1,164 @@
+// Hostile text typed or pasted into each field of the real windows: every one
+// is refused with its exact message or read as the rules say, and the game
+// goes on afterwards.
+
+#include "referenceint.h"
+#include "windowsfixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+enum Field { Pile, Limit, Take };
+const QString ErrorTail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+
+QString withNul()
+{
+    QString text = QStringLiteral("12");
+    text.insert(1, QChar(0));
+    return text;
+}
+
+QString loneSurrogates()
+{
+    return QString(QChar(0xD800)) + QStringLiteral("12") + QChar(0xDC00);
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void hostileText_data();
+    void hostileText();
+    void megabyteBoxShowsStartAndEnd();
+};
+
+void TestHostile::init()
+{
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TestHostile::hostileText_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+
+    const QList<QPair<const char *, QString>> texts = {
+        {"NUL inside", withNul()},
+        {"control characters", QStringLiteral("\x01" "1\x7f" "2\x1b")},
+        {"tab before digits", QStringLiteral("\t7")},
+        {"newline inside", QStringLiteral("1\n2")},
+        {"right-to-left mark", QStringLiteral("\u200F12")},
+        {"right-to-left override after", QStringLiteral("12\u202E")},
+        {"Arabic-Indic digits", QStringLiteral("\u0661\u0662")},
+        {"lone surrogates", loneSurrogates()},
+        {"megabyte of digits", QString(1 << 20, QLatin1Char('7'))},
+    };
+    const QList<QPair<const char *, int>> fields = {{"pile", Pile}, {"limit", Limit}, {"take", Take}};
+    for (const auto &[fieldName, field] : fields) {
+        for (const auto &[textName, text] : texts) {
+            QTest::addRow("%s, %s, pasted", fieldName, textName) << field << true << text;
+            if (text.size() < 1000)
+                QTest::addRow("%s, %s, typed", fieldName, textName) << field << false << text;
+        }
+    }
+}
+
+void TestHostile::hostileText()
+{
+    QFETCH(int, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.pileField()->setText("20");
+    windows.limitField()->setText("3");
+    if (field == Take) {
+        QTest::mouseClick(windows.startButton(), Qt::LeftButton);
+        QVERIFY(windows.waitActive(windows.form2));
+    }
+    QLineEdit *target = field == Pile ? windows.pileField() : field == Limit ? windows.limitField() : windows.takeField();
+    QPushButton *button = field == Take ? windows.moveButton() : windows.startButton();
+
+    target->setFocus(Qt::TabFocusReason);
+    target->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // The field holds what Qt let in; the rules decide on that, byte for byte.
+    const std::string typed = target->text().toStdString();
+    const std::optional<std::int32_t> expected = reference::strToInt(typed);
+    const rimo::Game before = windows.game;
+
+    BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    if (expected) {
+        QVERIFY(!answer.box.seen || field == Take); // a take may be refused for being above P
+        if (field == Pile)
+            QCOMPARE(windows.game.N, *expected);
+        else if (field == Limit)
+            QCOMPARE(windows.game.P, *expected);
+        else
+            QCOMPARE(windows.game.ONE, *expected);
+    } else {
+        QVERIFY(answer.box.seen);
+        const QString message = QStringLiteral("\"") + QString::fromStdString(typed) + QStringLiteral("\" is an invalid integer.");
+        if (message.size() < 600)
+            QCOMPARE(answer.box.text, message + ErrorTail);
+        else
+            QVERIFY(answer.box.text.endsWith(QStringLiteral(" is an invalid integer.") + ErrorTail));
+        QCOMPARE(windows.game.N, before.N);
+        QCOMPARE(windows.game.P, before.P);
+        QCOMPARE(windows.game.ONE, before.ONE);
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    // The game goes on.
+    windows.start("20", "3");
+    QVERIFY(windows.waitActive(windows.form2));
+    const int left = windows.game.N;
+    windows.move("2");
+    QCOMPARE(windows.game.N, left - 2);
+    QCOMPARE(windows.count(), QString::number(left - 2));
+}
+
+void TestHostile::megabyteBoxShowsStartAndEnd()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const QString huge = QStringLiteral("1") + QString(1 << 20, QLatin1Char('0')) + QStringLiteral("9");
+    windows.pileField()->setText(huge);
+    windows.limitField()->setText("3");
+
+    QSize boxSize;
+    BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return),
+                       [&] { boxSize = QApplication::activeModalWidget()->size(); });
+    QTest::mouseClick(windows.startButton(), Qt::LeftButton);
+
+    QVERIFY(answer.box.seen);
+    QVERIFY(answer.box.text.startsWith(QStringLiteral("\"10000")));
+    QVERIFY(answer.box.text.contains(QStringLiteral("0009\" is an invalid integer.") + ErrorTail));
+    QVERIFY(answer.box.text.size() < 2000);
+    // The box fits on the screen.
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    QVERIFY2(boxSize.height() <= screen.height(), qPrintable(QStringLiteral("%1 high").arg(boxSize.height())));
+    // The field keeps every character.
+    QCOMPARE(windows.pileField()->text(), huge);
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
