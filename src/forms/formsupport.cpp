@@ -108,6 +108,24 @@ private:
     }
 };
 
+// Sizes a form's labels to their text when the form is first shown.
+class LabelSizer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            for (QLabel *label : watched->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                label->adjustSize();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 // Both boxes are modal for the whole application and show their text as typed.
 QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
@@ -155,8 +173,6 @@ const QString &applicationTitle()
 void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 {
     orderFocusChain(form, firstInTabOrder);
-    // Labels are sized with the fonts of the form's style sheet.
-    form->ensurePolished();
     auto *fieldRules = new FieldRules(form);
     auto *buttonRules = new ButtonRules(form);
     // Children come in creation order; raising fields and buttons in that
@@ -170,10 +186,12 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
         } else if (auto *button = qobject_cast<QPushButton *>(child)) {
             button->installEventFilter(buttonRules);
             button->raise();
-        } else if (auto *label = qobject_cast<QLabel *>(child)) {
-            label->adjustSize();
         }
     }
+    // Labels are sized with the fonts of the form's style sheet, when the form
+    // is first shown: measuring text loads fonts, which a window that may never
+    // show should not do at start-up.
+    form->installEventFilter(new LabelSizer(form));
 }
 
 void setLabelText(QLabel *label, const QString &text)

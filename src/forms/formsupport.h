@@ -16,7 +16,7 @@ const QString &applicationTitle();
 
 // Wires a freshly set-up form: the tab order starts at `firstInTabOrder`,
 // fields and buttons answer the keyboard as the game expects and lie above
-// the labels, and labels fit their text.
+// the labels, and labels fit their text from the form's first showing on.
 void prepareForm(QWidget *form, QWidget *firstInTabOrder);
 
 // Sets a label's text and resizes it to the text, keeping its top-left.

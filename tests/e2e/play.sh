@@ -130,7 +130,12 @@ start_game 20 3
 "$xhelper" shot "$setup" "$shots/setup.png" || fail "no screenshot of the setup window"
 # Both windows carry the application's icon in all its sizes, and the class the
 # desktop entry names, so the desktop shows them as one application.
+# The icon follows the first paint, so give it a moment.
 for window in "$setup" "$play"; do
+    for _ in $(seq 50); do
+        [ "$("$xhelper" icons "$window" 2>/dev/null)" = "256 128 64 48 32 16" ] && break
+        sleep 0.1
+    done
     [ "$("$xhelper" icons "$window")" = "256 128 64 48 32 16" ] || fail "window icons: $("$xhelper" icons "$window")"
     [ "$("$xhelper" class "$window")" = "$(basename "$rimo") $(basename "$rimo")" ] || fail "WM_CLASS: $("$xhelper" class "$window")"
 done

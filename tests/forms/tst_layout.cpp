@@ -63,6 +63,7 @@ void TestLayout::windows()
     QWidget *window = form == 1 ? static_cast<QWidget *>(windows.form1.get()) : windows.form2;
     QVERIFY(window->isWindow());
     QVERIFY(!window->isVisible());
+    window->show();
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->size(), clientSize);
     QCOMPARE(window->palette().color(QPalette::Window), background);
@@ -140,6 +141,7 @@ void TestLayout::controls()
 
     Windows windows;
     QWidget *window = form == 1 ? static_cast<QWidget *>(windows.form1.get()) : windows.form2;
+    window->show(); // labels fit their text from the first showing on
     auto *widget = window->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(widget);
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
@@ -212,6 +214,8 @@ void TestLayout::rulesTextIsSevenExactLines()
 void TestLayout::designedFacesResolveToMetricTwins()
 {
     Windows windows;
+    windows.form1->ensurePolished();
+    windows.form2->ensurePolished();
     QCOMPARE(QFontInfo(windows.startButton()->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(windows.moveButton()->font()).family(), QStringLiteral("Liberation Sans Narrow"));
 }

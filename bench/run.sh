@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every benchmark in one go and prints one table, then a last line with the
+# ratios and goals. Needs the set-up of `scripts/rimo test` (it builds into build/).
+# usage: bench/run.sh [RUNS]   (at least 15 runs of each side; default 15)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+runs=${1:-15}
+[ "$runs" -ge 15 ] || { echo "at least 15 runs" >&2; exit 2; }
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)" >/dev/null
+bin=build/bench
+results=$(mktemp)
+numberfile=$(mktemp)
+xvfb=
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -f "$results" "$numberfile"
+}
+trap cleanup EXIT
+
+# Start-up and memory need a real X server; Xvfb picks a free display itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$numberfile" ] && break; sleep 0.1; done
+[ -s "$numberfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+echo "start-up and memory ($runs alternating runs of each)..." >&2
+DISPLAY=":$(head -n 1 "$numberfile")" QT_QPA_PLATFORM=xcb \
+    "$bin/rimo-startup" "$runs" "$PWD/build/src/rimo" "$PWD/$bin/rimo-baseline" >>"$results"
+
+echo "Start, Move and the hostile paste (offscreen)..." >&2
+QT_QPA_PLATFORM=offscreen "$bin/rimo-bench-actions" "$runs" 2>/dev/null >>"$results"
+echo "conversion..." >&2
+"$bin/rimo-bench-conversion" "$runs" >>"$results"
+
+printf '\n%-36s %10s %12s %12s %12s %6s\n' benchmark unit min median max runs
+awk '$1 == "ROW" { printf "%-36s %10s %12s %12s %12s %6s\n", $2, $3, $4, $5, $6, $7 }' "$results"
+echo
+awk '$1 == "RATIO" { line = line sep $2 " " $3 " (goal " $4 ")"; sep = "; " } END { print "ratios: " line }' "$results"
