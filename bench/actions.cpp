@@ -50,7 +50,8 @@ int main(int argc, char *argv[])
     rimo::Game game;
     TForm1 form1(game);
     Form1 = &form1;
-    auto *form2 = new TForm2(game, &form1);
+    TForm2 play(game, &form1);
+    auto *form2 = &play;
     Form2 = form2;
     form1.show();
     settle();

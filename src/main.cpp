@@ -52,8 +52,8 @@ int main(int argc, char *argv[])
 
     rimo::Game game;
     // The setup window is the main window; the play window belongs to it, so the
-    // desktop shows the two as one application and closing the setup window
-    // ends the program whatever the play window is doing.
+    // desktop shows the two as one application. The play window never keeps the
+    // program running: closing the setup window ends it.
     TForm1 form1(game);
     Form1 = &form1;
     TForm2 form2(game, &form1);

@@ -4,6 +4,8 @@
 #include "formsupport.h"
 #include "integertext.h"
 
+#include <QWindow>
+
 TForm2 *Form2 = nullptr;
 
 namespace {
@@ -11,10 +13,11 @@ namespace {
 constexpr QPoint DesignedPosition(704, 223);
 } // namespace
 
-TForm2::TForm2(rimo::Game &game, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TForm2::TForm2(rimo::Game &game, QWidget *owner)
+    : QWidget(nullptr, Qt::Window)
     , ui(new Ui::TForm2)
     , m_game(game)
+    , m_owner(owner)
 {
     ui->setupUi(this);
     rimo::prepareForm(this, ui->Edit1);
@@ -84,6 +87,15 @@ void TForm2::setSecondIndicatorVisible(bool visible)
 
 void TForm2::show()
 {
+    // Not a child widget of its owner: a child window would be polished, and
+    // its fonts loaded, with the owner at start-up. The window system is told
+    // whom it belongs to instead, before it first appears; on Windows that keeps
+    // it off the task bar.
+    if (m_owner && m_owner->windowHandle()) {
+        create();
+        if (windowHandle()->transientParent() != m_owner->windowHandle())
+            windowHandle()->setTransientParent(m_owner->windowHandle());
+    }
     QWidget::show();
     raise();
     activateWindow();

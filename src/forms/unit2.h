@@ -15,7 +15,9 @@ class TForm2 : public QWidget, public rimo::PlayWindow
     Q_OBJECT
 
 public:
-    explicit TForm2(rimo::Game &game, QWidget *parent = nullptr);
+    // `owner` is the window the play window belongs to: the desktop keeps the
+    // two together as one application. It must outlive this window.
+    explicit TForm2(rimo::Game &game, QWidget *owner = nullptr);
     ~TForm2() override;
 
     void Button1Click(); // Move
@@ -34,6 +36,7 @@ public:
 private:
     Ui::TForm2 *ui;
     rimo::Game &m_game;
+    QWidget *m_owner;
 };
 
 extern TForm2 *Form2;

@@ -130,6 +130,9 @@ start_game 20 3
 "$xhelper" shot "$setup" "$shots/setup.png" || fail "no screenshot of the setup window"
 # Both windows carry the application's icon in all its sizes, and the class the
 # desktop entry names, so the desktop shows them as one application.
+# Both windows name the same client leader, which X11 task bars group by.
+leader=$("$xhelper" leader "$setup")
+[ "$leader" != 0 ] && [ "$("$xhelper" leader "$play")" = "$leader" ] || fail "the windows have no common client leader"
 # The icon follows the first paint, so give it a moment.
 for window in "$setup" "$play"; do
     for _ in $(seq 50); do

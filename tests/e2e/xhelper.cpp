@@ -4,6 +4,7 @@
 //   xhelper frame WINDOW        print the window's top-left on the root window as "x y"
 //   xhelper icons WINDOW        print the sizes of the window's icon images, as "256 128 ..."
 //   xhelper class WINDOW        print the window's WM_CLASS as "instance class"
+//   xhelper leader WINDOW       print the window's client leader (WM_CLIENT_LEADER), or 0
 
 #include <QImage>
 
@@ -95,12 +96,30 @@ int wmClass(Display *display, Window window)
     return 0;
 }
 
+int leader(Display *display, Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count;
+    unsigned long remaining;
+    unsigned char *data = nullptr;
+    const Atom clientLeader = XInternAtom(display, "WM_CLIENT_LEADER", False);
+    unsigned long id = 0;
+    if (XGetWindowProperty(display, window, clientLeader, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &remaining, &data) == Success && data && count == 1)
+        id = *reinterpret_cast<const unsigned long *>(data);
+    if (data)
+        XFree(data);
+    std::printf("%lu\n", id);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s close|shot|frame|icons|class WINDOW [FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s close|shot|frame|icons|class|leader WINDOW [FILE]\n", argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -120,6 +139,8 @@ int main(int argc, char *argv[])
         status = icons(display, window);
     else if (std::strcmp(argv[1], "class") == 0)
         status = wmClass(display, window);
+    else if (std::strcmp(argv[1], "leader") == 0)
+        status = leader(display, window);
     XCloseDisplay(display);
     return status;
 }

@@ -20,17 +20,20 @@ struct Windows
 {
     rimo::Game game;
     std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2Owned;
     TForm2 *form2 = nullptr;
 
     Windows()
         : form1(std::make_unique<TForm1>(game))
+        , form2Owned(std::make_unique<TForm2>(game, form1.get()))
+        , form2(form2Owned.get())
     {
         Form1 = form1.get();
-        form2 = new TForm2(game, form1.get());
         Form2 = form2;
     }
     ~Windows()
     {
+        form2Owned.reset();
         form1.reset();
         Form1 = nullptr;
         Form2 = nullptr;
