@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -59,21 +60,33 @@ int frame(Display *display, Window window)
     return 0;
 }
 
-int icons(Display *display, Window window)
+// A property's items; 32-bit items come as longs. Empty when the window has none.
+std::vector<unsigned long> property(Display *display, Window window, const char *name, Atom type, long most)
 {
-    Atom type;
+    Atom actualType;
     int format;
-    unsigned long count;
+    unsigned long count = 0;
     unsigned long remaining;
     unsigned char *data = nullptr;
-    const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
-    if (XGetWindowProperty(display, window, netWmIcon, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) != Success || !data)
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, type, &actualType,
+                           &format, &count, &remaining, &data) == Success && data) {
+        const auto *first = reinterpret_cast<const unsigned long *>(data);
+        items.assign(first, first + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+int icons(Display *display, Window window)
+{
+    // Width, height, then width * height pixels, for each image.
+    const std::vector<unsigned long> items = property(display, window, "_NET_WM_ICON", XA_CARDINAL, 1L << 24);
+    if (items.empty())
         return 1;
-    // Width, height, then width * height pixels, for each image; 32-bit items come as longs.
-    const auto *items = reinterpret_cast<const unsigned long *>(data);
     const char *separator = "";
-    for (unsigned long at = 0; at + 2 <= count;) {
+    for (std::size_t at = 0; at + 2 <= items.size();) {
         const unsigned long width = items[at];
         const unsigned long height = items[at + 1];
         std::printf("%s%lu", separator, width == height ? width : 0);
@@ -81,7 +94,6 @@ int icons(Display *display, Window window)
         at += 2 + width * height;
     }
     std::printf("\n");
-    XFree(data);
     return 0;
 }
 
@@ -98,19 +110,8 @@ int wmClass(Display *display, Window window)
 
 int leader(Display *display, Window window)
 {
-    Atom type;
-    int format;
-    unsigned long count;
-    unsigned long remaining;
-    unsigned char *data = nullptr;
-    const Atom clientLeader = XInternAtom(display, "WM_CLIENT_LEADER", False);
-    unsigned long id = 0;
-    if (XGetWindowProperty(display, window, clientLeader, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &remaining, &data) == Success && data && count == 1)
-        id = *reinterpret_cast<const unsigned long *>(data);
-    if (data)
-        XFree(data);
-    std::printf("%lu\n", id);
+    const std::vector<unsigned long> items = property(display, window, "WM_CLIENT_LEADER", XA_WINDOW, 1);
+    std::printf("%lu\n", items.empty() ? 0ul : items.front());
     return 0;
 }
 

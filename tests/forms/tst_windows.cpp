@@ -194,9 +194,7 @@ void TestWindows::enteringFieldSelectsWholeText()
 void TestWindows::escapeDoesNothing()
 {
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("20", "3");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("20", "3"));
     windows.takeField()->setText("2");
     QTest::keyClick(windows.takeField(), Qt::Key_Escape);
     QTest::keyClick(windows.pileField(), Qt::Key_Escape);
@@ -209,9 +207,7 @@ void TestWindows::escapeDoesNothing()
 void TestWindows::focusStaysOnMoveAfterClick()
 {
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("20", "3");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("20", "3"));
     windows.move("2");
     QCOMPARE(QApplication::focusWidget(), windows.moveButton());
 
@@ -226,9 +222,7 @@ void TestWindows::focusStaysOnMoveAfterClick()
 void TestWindows::gameOverFocusesFieldOnNextActivation()
 {
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("3", "5");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("3", "5"));
     windows.takeField()->setText("2");
     windows.moveButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(windows.moveButton(), Qt::Key_Space);
@@ -245,9 +239,7 @@ void TestWindows::gameOverFocusesFieldOnNextActivation()
 void TestWindows::disabledMoveCannotBePressed()
 {
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("2", "5");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("2", "5"));
     windows.move("1");
     QVERIFY(!windows.moveButton()->isEnabled());
     QCOMPARE(windows.game.N, 1);
@@ -279,9 +271,7 @@ void TestWindows::refusalBox()
                                              : BoxAnswerer::closeIt();
 
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("20", "3");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("20", "3"));
 
     bool startWorkedWhileOpen = false;
     BoxAnswerer refusal(answer, [&] {
@@ -314,9 +304,7 @@ void TestWindows::refusalBox()
 void TestWindows::errorBoxOkGoesOn()
 {
     Windows windows;
-    QVERIFY(windows.showSetup());
-    windows.start("20", "3");
-    QVERIFY(windows.waitActive(windows.form2));
+    QVERIFY(windows.playing("20", "3"));
     windows.move("2");
 
     bool moveWorkedWhileOpen = false;

@@ -105,6 +105,15 @@ struct Windows
         QTest::mouseClick(startButton(), Qt::LeftButton);
     }
 
+    // The setup window shown, a game started, the play window active.
+    bool playing(const QString &pile, const QString &limit)
+    {
+        if (!showSetup())
+            return false;
+        start(pile, limit);
+        return waitActive(form2);
+    }
+
     void move(const QString &take)
     {
         typeInto(takeField(), take);

@@ -19,6 +19,20 @@ constexpr int IntMax = 2147483647;
 const std::string FirstWon = "гра закінчилась,вітаємо першого гравця";
 const std::string SecondWon = "гра закінчилась,вітаємо другого гравця";
 
+// A game of 20 with at most 3 a move, after the first player took 2: the
+// second player is to move with 18 left.
+struct GameUnderWay
+{
+    Game game;
+    FakePlayWindow window;
+    GameUnderWay()
+    {
+        game.start("20", "3", window);
+        window.take = "2";
+        game.move(window);
+    }
+};
+
 std::string errorOf(const auto &action)
 {
     try {
@@ -151,11 +165,9 @@ void TestGame::startRefusesBadFieldsAndChangesNothing()
     QFETCH(std::string, message);
 
     // A game under way, so that a change to any counter or control would show.
-    Game game;
-    FakePlayWindow window;
-    game.start("20", "3", window);
-    window.take = "2";
-    game.move(window);
+    GameUnderWay fixture;
+    Game &game = fixture.game;
+    FakePlayWindow &window = fixture.window;
     window.take = "x";
     const Game before = game;
     const FakePlayWindow windowBefore = window;
@@ -241,11 +253,9 @@ void TestGame::move()
 
 void TestGame::refusedTakeChangesOnlyOne()
 {
-    Game game;
-    FakePlayWindow window;
-    game.start("20", "3", window);
-    window.take = "2";
-    game.move(window);
+    GameUnderWay fixture;
+    Game &game = fixture.game;
+    FakePlayWindow &window = fixture.window;
     window.take = "5";
     FakePlayWindow expected = window;
 
@@ -260,11 +270,9 @@ void TestGame::refusedTakeChangesOnlyOne()
 
 void TestGame::unreadableTakeChangesNothing()
 {
-    Game game;
-    FakePlayWindow window;
-    game.start("20", "3", window);
-    window.take = "2";
-    game.move(window);
+    GameUnderWay fixture;
+    Game &game = fixture.game;
+    FakePlayWindow &window = fixture.window;
     QCOMPARE(game.ONE, 2);
     window.take = "два";
     const FakePlayWindow expected = window;
@@ -281,11 +289,9 @@ void TestGame::unreadableTakeChangesNothing()
 
 void TestGame::startDuringGameKeepsTurn()
 {
-    Game game;
-    FakePlayWindow window;
-    game.start("20", "3", window);
-    window.take = "2";
-    game.move(window);
+    GameUnderWay fixture;
+    Game &game = fixture.game;
+    FakePlayWindow &window = fixture.window;
     QVERIFY(window.second);
     window.take = "typed";
 
