@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QTest>
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 #include <map>
 #include <optional>
@@ -37,12 +36,12 @@ struct Resource
 
 quint16 u16(const QByteArray &bytes, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
 }
 
 quint32 u32(const QByteArray &bytes, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    return u16(bytes, at) | quint32(u16(bytes, at + 2)) << 16;
 }
 
 std::optional<Id> readId(const QByteArray &bytes, qsizetype &at)
