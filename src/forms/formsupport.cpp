@@ -1,5 +1,7 @@
 #include "formsupport.h"
 
+#include "integertext.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -226,10 +228,14 @@ bool reportError(QWidget *parent, const QString &message)
         == QMessageBox::Ok;
 }
 
-void reportErrorOrQuit(QWidget *parent, const QString &message)
+void runAction(QWidget *window, const std::function<void()> &action)
 {
-    if (!reportError(parent, message))
-        QCoreApplication::exit(0);
+    try {
+        action();
+    } catch (const EConvertError &error) {
+        if (!reportError(window, QString::fromStdString(error.message())))
+            QCoreApplication::exit(0);
+    }
 }
 
 } // namespace rimo

@@ -4,6 +4,8 @@
 // mouse rules of their fields and buttons, labels that size themselves to
 // their text, the application title, and the two message boxes.
 
+#include <functional>
+
 class QLabel;
 class QString;
 class QWidget;
@@ -29,8 +31,9 @@ void showMessage(QWidget *parent, const QString &text);
 // and the game goes on; any other answer means the program should end.
 bool reportError(QWidget *parent, const QString &message);
 
-// Reports the error and, unless the player chose OK, ends the program with
-// exit code 0 as soon as control is back in the event loop.
-void reportErrorOrQuit(QWidget *parent, const QString &message);
+// Runs a window's action, the one place where a conversion error is caught: it
+// is reported and, unless the player chose OK, the program ends with exit
+// code 0 as soon as control is back in the event loop.
+void runAction(QWidget *window, const std::function<void()> &action);
 
 } // namespace rimo

@@ -3,7 +3,6 @@
 
 #include "formsupport.h"
 #include "game.h"
-#include "integertext.h"
 #include "unit2.h"
 
 TForm1 *Form1 = nullptr;
@@ -25,9 +24,7 @@ TForm1::~TForm1()
 
 void TForm1::Button1Click()
 {
-    try {
+    rimo::runAction(this, [this] {
         m_game.start(ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), *Form2);
-    } catch (const rimo::EConvertError &error) {
-        rimo::reportErrorOrQuit(this, QString::fromStdString(error.message()));
-    }
+    });
 }

@@ -2,8 +2,6 @@
 #include "ui_unit2.h"
 
 #include "formsupport.h"
-#include "integertext.h"
-
 #include <QWindow>
 
 TForm2 *Form2 = nullptr;
@@ -34,11 +32,7 @@ TForm2::~TForm2()
 
 void TForm2::Button1Click()
 {
-    try {
-        m_game.move(*this);
-    } catch (const rimo::EConvertError &error) {
-        rimo::reportErrorOrQuit(this, QString::fromStdString(error.message()));
-    }
+    rimo::runAction(this, [this] { m_game.move(*this); });
 }
 
 std::string TForm2::takeText() const
