@@ -27,7 +27,7 @@ for _ in $(seq 100); do [ -s "$numberfile" ] && break; sleep 0.1; done
 [ -s "$numberfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 echo "start-up and memory ($runs alternating runs of each)..." >&2
 DISPLAY=":$(head -n 1 "$numberfile")" QT_QPA_PLATFORM=xcb \
-    "$bin/rimo-startup" "$runs" "$PWD/build/src/rimo" "$PWD/$bin/rimo-baseline" >>"$results"
+    "$bin/rimo-startup" "$runs" "$PWD/build/bin/rimo" "$PWD/$bin/rimo-baseline" >>"$results"
 
 echo "Start, Move and the hostile paste (offscreen)..." >&2
 QT_QPA_PLATFORM=offscreen "$bin/rimo-bench-actions" "$runs" 2>/dev/null >>"$results"

@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "integertext.h"
+#include "texts.h"
 
 #include <limits>
 

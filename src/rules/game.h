@@ -26,11 +26,6 @@ public:
     virtual void showMessage(const std::string &text) = 0;  // modal; returns when dismissed
 };
 
-inline constexpr std::string_view TakeLimitText = "брати не більше ";
-inline constexpr std::string_view ImpossibleMoveText = "такий хід неможливий";
-inline constexpr std::string_view FirstPlayerWonText = "гра закінчилась,вітаємо першого гравця";
-inline constexpr std::string_view SecondPlayerWonText = "гра закінчилась,вітаємо другого гравця";
-
 // The game counters and the two actions. Counters start at zero and are only
 // ever changed by Start and Move. A text that does not convert throws
 // EConvertError out of the action.

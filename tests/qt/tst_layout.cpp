@@ -1,3 +1,4 @@
+#include "texts.h"
 #include "windowsfixture.h"
 
 #include <QFontInfo>
@@ -5,15 +6,19 @@
 
 namespace {
 
-const QStringList RulesLines = {
-    QStringLiteral("                 Гра Рімо . "),
-    QStringLiteral("У початковий момент в купці є N предметів. "),
-    QStringLiteral("Два гравці по черзі забирають з цієї купки"),
-    QStringLiteral("     предмети (від 1 до P включно). "),
-    QStringLiteral("Переможцем вважають того, хто"),
-    QStringLiteral("             примусить суперника "),
-    QStringLiteral("               зробити останній хід. "),
-};
+// The layouts' texts are the core's, byte for byte.
+QString q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QStringList rulesLines()
+{
+    QStringList lines;
+    for (std::string_view line : rimo::RulesLines)
+        lines << q(line);
+    return lines;
+}
 
 // Labels size themselves to their text; with the metric twins of the
 // designed faces they come out within a few pixels of the designed size.
@@ -44,9 +49,9 @@ void TestLayout::windows_data()
     QTest::addColumn<QString>("fontFamily");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("setup window") << 1 << QStringLiteral("Гра Рімо") << QSize(460, 394) << QColor(192, 220, 192)
+    QTest::newRow("setup window") << 1 << q(rimo::SetupCaption) << QSize(460, 394) << QColor(192, 220, 192)
                                   << QStringLiteral("Arial") << 16;
-    QTest::newRow("play window") << 2 << QStringLiteral("Гра Рімо продовження") << QSize(446, 397)
+    QTest::newRow("play window") << 2 << q(rimo::PlayCaption) << QSize(446, 397)
                                  << QColor(166, 202, 240) << QStringLiteral("Arial Narrow") << 13;
 }
 
@@ -96,32 +101,32 @@ void TestLayout::controls_data()
     QTest::newRow("setup Edit1") << 1 << "Edit1" << "QLineEdit" << QRect(248, 184, 66, 26) << QString()
                                  << arial << 16 << false << false << standard << true;
     QTest::newRow("setup Label2") << 1 << "Label2" << "QLabel" << QRect(56, 191, 158, 19)
-                                  << QStringLiteral("Кількість предметів") << arial << 16 << true << false << standard << true;
+                                  << q(rimo::PileLabelText) << arial << 16 << true << false << standard << true;
     QTest::newRow("setup Label3") << 1 << "Label3" << "QLabel" << QRect(64, 232, 136, 19)
-                                  << QStringLiteral("По скільки брати") << arial << 16 << true << false << standard << true;
+                                  << q(rimo::LimitLabelText) << arial << 16 << true << false << standard << true;
     QTest::newRow("setup Edit2") << 1 << "Edit2" << "QLineEdit" << QRect(248, 226, 66, 26) << QString()
                                  << arial << 16 << false << false << standard << true;
     QTest::newRow("setup Button1") << 1 << "Button1" << "QPushButton" << QRect(136, 296, 187, 49)
-                                   << QStringLiteral("Розпочати гру") << arial << 16 << false << false << standard << true;
+                                   << q(rimo::StartButtonText) << arial << 16 << false << false << standard << true;
     QTest::newRow("setup Label1") << 1 << "Label1" << "QLabel" << QRect(24, 16, 369, 126)
-                                  << RulesLines.join(QLatin1Char('\n')) << arial << 16 << true << true
+                                  << rulesLines().join(QLatin1Char('\n')) << arial << 16 << true << true
                                   << QColor(0, 128, 0) << true;
 
-    QTest::newRow("play Label1") << 2 << "Label1" << "QLabel" << QRect(40, 24, 99, 23) << QStringLiteral("залишилось")
+    QTest::newRow("play Label1") << 2 << "Label1" << "QLabel" << QRect(40, 24, 99, 23) << q(rimo::LeftLabelText)
                                  << narrow << 19 << true << false << standard << true;
-    QTest::newRow("play Label2") << 2 << "Label2" << "QLabel" << QRect(312, 24, 81, 23) << QStringLiteral("предметів")
+    QTest::newRow("play Label2") << 2 << "Label2" << "QLabel" << QRect(312, 24, 81, 23) << q(rimo::ItemsLabelText)
                                  << narrow << 19 << true << false << standard << true;
     QTest::newRow("play Label3") << 2 << "Label3" << "QLabel" << QRect(24, 120, 132, 23)
-                                 << QStringLiteral("Перший гравець") << narrow << 19 << true << false << QColor(0, 0, 128) << true;
+                                 << q(rimo::FirstPlayerText) << narrow << 19 << true << false << QColor(0, 0, 128) << true;
     QTest::newRow("play Label4") << 2 << "Label4" << "QLabel" << QRect(296, 120, 126, 23)
-                                 << QStringLiteral("Другий гравець") << narrow << 19 << true << false << QColor(128, 0, 0) << false;
+                                 << q(rimo::SecondPlayerText) << narrow << 19 << true << false << QColor(128, 0, 0) << false;
     QTest::newRow("play Edit1") << 2 << "Edit1" << "QLineEdit" << QRect(200, 112, 56, 31) << QString()
                                 << narrow << 19 << true << false << QColor(0, 0, 255) << true;
-    QTest::newRow("play Button1") << 2 << "Button1" << "QPushButton" << QRect(176, 184, 96, 38) << QStringLiteral("Граємо")
+    QTest::newRow("play Button1") << 2 << "Button1" << "QPushButton" << QRect(176, 184, 96, 38) << q(rimo::MoveButtonText)
                                   << narrow << 16 << true << false << red << true;
-    QTest::newRow("play Label5") << 2 << "Label5" << "QLabel" << QRect(202, 24, 70, 31) << QStringLiteral("Label5")
+    QTest::newRow("play Label5") << 2 << "Label5" << "QLabel" << QRect(202, 24, 70, 31) << q(rimo::CountDesignedText)
                                  << narrow << 27 << true << false << red << true;
-    QTest::newRow("play Label6") << 2 << "Label6" << "QLabel" << QRect(32, 258, 51, 23) << QStringLiteral("Label6")
+    QTest::newRow("play Label6") << 2 << "Label6" << "QLabel" << QRect(32, 258, 51, 23) << q(rimo::ResultDesignedText)
                                  << narrow << 19 << true << false << red << true;
 }
 
@@ -207,7 +212,7 @@ void TestLayout::rulesTextIsSevenExactLines()
     Windows windows;
     const QString text = windows.label(windows.form1.get(), "Label1")->text();
     QVERIFY(!text.endsWith(QLatin1Char('\n')));
-    QCOMPARE(text.split(QLatin1Char('\n')), RulesLines);
+    QCOMPARE(text.split(QLatin1Char('\n')), rulesLines());
     QCOMPARE(text.count(QLatin1Char('\n')), 6);
 }
 

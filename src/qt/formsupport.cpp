@@ -1,11 +1,11 @@
 #include "formsupport.h"
 
 #include "integertext.h"
+#include "texts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,7 +167,8 @@ void orderFocusChain(QWidget *form, QWidget *first)
 
 const QString &applicationTitle()
 {
-    static const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    static const QString title = QString::fromStdString(
+        rimo::applicationTitle(QCoreApplication::applicationFilePath().toStdString(), PathStyle::Posix));
     return title;
 }
 
@@ -206,23 +207,9 @@ void showMessage(QWidget *parent, const QString &text)
     runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool reportError(QWidget *parent, const QString &message)
+bool reportError(QWidget *parent, const std::string &message)
 {
-    // A message can carry a whole pasted text, megabytes of it; laid out in full
-    // it takes seconds and a box far taller than any screen. Show its start and
-    // its end, which hold what the player needs.
-    constexpr qsizetype Head = 480;
-    constexpr qsizetype Tail = 160;
-    QString text = message;
-    if (message.size() > Head + Tail + 1) {
-        // Never split a surrogate pair.
-        const qsizetype head = message.at(Head - 1).isHighSurrogate() ? Head - 1 : Head;
-        const qsizetype tail = message.at(message.size() - Tail).isLowSurrogate() ? Tail - 1 : Tail;
-        text = message.left(head) + QChar(0x2026) + message.right(tail);
-    }
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    text += QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    const QString text = QString::fromStdString(errorReport(message));
     return runBox(parent, QMessageBox::Critical, text, QMessageBox::Ok | QMessageBox::Cancel,
                   QMessageBox::Cancel)
         == QMessageBox::Ok;
@@ -233,7 +220,7 @@ void runAction(QWidget *window, const std::function<void()> &action)
     try {
         action();
     } catch (const EConvertError &error) {
-        if (!reportError(window, QString::fromStdString(error.message())))
+        if (!reportError(window, error.message()))
             QCoreApplication::exit(0);
     }
 }

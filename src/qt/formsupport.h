@@ -5,6 +5,7 @@
 // their text, the application title, and the two message boxes.
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QString;
@@ -12,7 +13,7 @@ class QWidget;
 
 namespace rimo {
 
-// The executable's file name without directory and last extension. Computed
+// The application title of this program, from its executable's path. Computed
 // once, on the first call; start-up makes that call.
 const QString &applicationTitle();
 
@@ -29,7 +30,7 @@ void showMessage(QWidget *parent, const QString &text);
 
 // The error report for a failed action. Returns true when the player chose OK
 // and the game goes on; any other answer means the program should end.
-bool reportError(QWidget *parent, const QString &message);
+bool reportError(QWidget *parent, const std::string &message);
 
 // Runs a window's action, the one place where a conversion error is caught: it
 // is reported and, unless the player chose OK, the program ends with exit

@@ -346,8 +346,6 @@ void TestWindows::errorBoxAnswers_data()
     QTest::newRow("Cancel") << "cancel" << false << plain << plain + ".";
     QTest::newRow("Escape") << "escape" << false << plain << plain + ".";
     QTest::newRow("close button") << "close" << false << plain << plain + ".";
-    QTest::newRow("message already ends in a full stop") << "ok" << true << "done." << "done.";
-    QTest::newRow("empty message") << "ok" << true << "" << "";
 }
 
 void TestWindows::errorBoxAnswers()
@@ -365,7 +363,7 @@ void TestWindows::errorBoxAnswers()
     Windows windows;
     QVERIFY(windows.showSetup());
     BoxAnswerer error(answer);
-    QCOMPARE(rimo::reportError(windows.form1.get(), message), goOn);
+    QCOMPARE(rimo::reportError(windows.form1.get(), message.toStdString()), goOn);
     QVERIFY(error.box.seen);
     QCOMPARE(error.box.text, shown + ErrorTail);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// Every text of the game's own that a window shows, in one place, so that each
+// front-end shows the same bytes.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace rimo {
+
+// The windows' captions and fixed texts.
+inline constexpr std::string_view SetupCaption = "Гра Рімо";
+inline constexpr std::string_view PlayCaption = "Гра Рімо продовження";
+inline constexpr std::string_view PileLabelText = "Кількість предметів";
+inline constexpr std::string_view LimitLabelText = "По скільки брати";
+inline constexpr std::string_view StartButtonText = "Розпочати гру";
+inline constexpr std::string_view LeftLabelText = "залишилось";
+inline constexpr std::string_view ItemsLabelText = "предметів";
+inline constexpr std::string_view FirstPlayerText = "Перший гравець";
+inline constexpr std::string_view SecondPlayerText = "Другий гравець";
+inline constexpr std::string_view MoveButtonText = "Граємо";
+inline constexpr std::string_view CountDesignedText = "Label5";
+inline constexpr std::string_view ResultDesignedText = "Label6";
+
+// The rules, as laid out on the setup window: spaces included, each line exact.
+inline constexpr std::array<std::string_view, 7> RulesLines = {
+    "                 Гра Рімо . ",
+    "У початковий момент в купці є N предметів. ",
+    "Два гравці по черзі забирають з цієї купки",
+    "     предмети (від 1 до P включно). ",
+    "Переможцем вважають того, хто",
+    "             примусить суперника ",
+    "               зробити останній хід. ",
+};
+
+// The rules lines joined by `lineBreak`, with none after the last.
+std::string rulesText(std::string_view lineBreak);
+
+// What Move says and shows.
+inline constexpr std::string_view TakeLimitText = "брати не більше ";
+inline constexpr std::string_view ImpossibleMoveText = "такий хід неможливий";
+inline constexpr std::string_view FirstPlayerWonText = "гра закінчилась,вітаємо першого гравця";
+inline constexpr std::string_view SecondPlayerWonText = "гра закінчилась,вітаємо другого гравця";
+
+// A message longer than this many characters (code points) is shown by its
+// first ErrorHeadLength and last ErrorTailLength characters with an ellipsis
+// between: a pasted megabyte would otherwise make a box taller than any screen.
+inline constexpr std::size_t ErrorHeadLength = 480;
+inline constexpr std::size_t ErrorTailLength = 160;
+inline constexpr std::size_t ErrorShortenedAbove = ErrorHeadLength + ErrorTailLength + 1;
+
+// The error box's text for an error that ended an action: the message (shortened
+// as above), a full stop unless it is empty or ends in one, an empty line, and
+// what OK and Cancel do. Lines are separated by "\n".
+std::string errorReport(std::string_view message);
+
+// How a front-end's paths separate folders: Posix by '/', Windows by '/' or '\'
+// (and a drive prefix such as "C:" before the first folder).
+enum class PathStyle { Posix, Windows };
+
+// The application title: the executable's file name without its folder and
+// without its last extension (from the last full stop on), so "gra.rimo.v2.exe"
+// is "gra.rimo.v2" and ".rimo" is "".
+std::string applicationTitle(std::string_view executablePath, PathStyle style);
+
+} // namespace rimo

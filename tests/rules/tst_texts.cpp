@@ -1,0 +1,135 @@
+#include "texts.h"
+
+#include "stdstring.h"
+
+#include <QTest>
+
+#include <string>
+
+using rimo::PathStyle;
+
+Q_DECLARE_METATYPE(rimo::PathStyle)
+
+namespace {
+
+const std::string Tail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+const std::string Ellipsis = "\u2026";
+
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+class TestTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorReport_data();
+    void errorReport();
+    void rulesText();
+};
+
+void TestTexts::applicationTitle_data()
+{
+    QTest::addColumn<std::string>("path");
+    QTest::addColumn<PathStyle>("style");
+    QTest::addColumn<std::string>("title");
+
+    const auto row = [](const char *name, const char *path, PathStyle style, const char *title) {
+        QTest::newRow(name) << std::string(path) << style << std::string(title);
+    };
+    row("Windows full path", "C:\\Games\\Rimo\\rimo.exe", PathStyle::Windows, "rimo");
+    row("several dots: only the last extension goes", "C:\\Games\\gra.rimo.v2.exe", PathStyle::Windows, "gra.rimo.v2");
+    row("no extension", "/usr/games/rimo", PathStyle::Posix, "rimo");
+    row("no folder, no extension", "rimo", PathStyle::Posix, "rimo");
+    row("dot in a folder, none in the name", "/opt/rimo.d/rimo", PathStyle::Posix, "rimo");
+    row("dot in a Windows folder, none in the name", "C:\\rimo.d\\rimo", PathStyle::Windows, "rimo");
+    row("forward slashes on Windows", "C:/Games/rimo.exe", PathStyle::Windows, "rimo");
+    row("backslash is part of a Posix name", "/tmp/a\\b.bin", PathStyle::Posix, "a\\b");
+    row("drive-relative Windows path", "D:rimo.exe", PathStyle::Windows, "rimo");
+    row("UNC path", "\\\\server\\share\\Гра.exe", PathStyle::Windows, "Гра");
+    row("Cyrillic name", "/home/гравець/Гра Рімо.bin", PathStyle::Posix, "Гра Рімо");
+    row("name that is all extension", "/usr/games/.rimo", PathStyle::Posix, "");
+    row("trailing dot", "/usr/games/rimo.", PathStyle::Posix, "rimo");
+    row("empty path", "", PathStyle::Posix, "");
+}
+
+void TestTexts::applicationTitle()
+{
+    QFETCH(std::string, path);
+    QFETCH(PathStyle, style);
+    QFETCH(std::string, title);
+    QCOMPARE(rimo::applicationTitle(path, style), title);
+}
+
+void TestTexts::errorReport_data()
+{
+    QTest::addColumn<std::string>("message");
+    QTest::addColumn<std::string>("shown");
+
+    const std::string invalid = "\"x\" is an invalid integer";
+    QTest::newRow("full stop added") << invalid << invalid + "." + Tail;
+    QTest::newRow("already ends in a full stop") << std::string("done.") << "done." + Tail;
+    QTest::newRow("empty message gets no full stop") << std::string() << Tail;
+    QTest::newRow("NUL kept") << std::string("a\0b", 3) << std::string("a\0b.", 4) + Tail;
+
+    // Up to head + tail + 1 characters the message is shown whole; above, by its
+    // first and last characters around an ellipsis. Characters, not bytes: a
+    // Cyrillic letter is two bytes and is never split.
+    const std::size_t most = rimo::ErrorShortenedAbove;
+    const std::string whole = repeated("я", most);
+    QTest::newRow("longest message shown whole") << whole << whole + "." + Tail;
+    const std::string over = "A" + repeated("я", most - 1) + "Z";
+    QTest::newRow("one character more is shortened")
+        << over
+        << "A" + repeated("я", rimo::ErrorHeadLength - 1) + Ellipsis + repeated("я", rimo::ErrorTailLength - 1) + "Z."
+            + Tail;
+    const std::string megabyte = "\"1" + std::string(1 << 20, '0') + "9\" is an invalid integer";
+    QTest::newRow("megabyte of digits")
+        << megabyte
+        << "\"1" + std::string(rimo::ErrorHeadLength - 2, '0') + Ellipsis
+            + megabyte.substr(megabyte.size() - rimo::ErrorTailLength) + "." + Tail;
+    // Four-byte characters (outside the BMP) count once each.
+    const std::string emoji = repeated("\U0001F600", most + 10);
+    QTest::newRow("four-byte characters")
+        << emoji
+        << repeated("\U0001F600", rimo::ErrorHeadLength) + Ellipsis + repeated("\U0001F600", rimo::ErrorTailLength) + "."
+            + Tail;
+    // Bytes that are not UTF-8 each count as a character, and pass through.
+    const std::string stray = std::string(most + 1, '\xff');
+    QTest::newRow("stray bytes")
+        << stray
+        << std::string(rimo::ErrorHeadLength, '\xff') + Ellipsis + std::string(rimo::ErrorTailLength, '\xff') + "."
+            + Tail;
+}
+
+void TestTexts::errorReport()
+{
+    QFETCH(std::string, message);
+    QFETCH(std::string, shown);
+    QCOMPARE(rimo::errorReport(message), shown);
+}
+
+void TestTexts::rulesText()
+{
+    const std::string crlf = rimo::rulesText("\r\n");
+    QVERIFY(crlf.starts_with("                 Гра Рімо . \r\nУ початковий"));
+    QVERIFY(!crlf.ends_with("\r\n"));
+    std::size_t breaks = 0;
+    for (std::size_t at = crlf.find("\r\n"); at != std::string::npos; at = crlf.find("\r\n", at + 2))
+        ++breaks;
+    QCOMPARE(breaks, std::size_t(6));
+    QVERIFY(crlf.ends_with("\r\n               зробити останній хід. "));
+    QCOMPARE(rimo::rulesText("\n").size() + 6, crlf.size());
+}
+
+QTEST_GUILESS_MAIN(TestTexts)
+#include "tst_texts.moc"
