@@ -4,13 +4,32 @@
 #include "texts.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The icon's images are compiled into this library; a static library's
+// resources must be registered by hand, and not from inside a namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(rimo);
+}
 
 namespace rimo {
 
@@ -127,11 +146,127 @@ protected:
     }
 };
 
+// A single-line field keeps only the first line of a text put into it: a line
+// copied from a terminal comes with its line break, which would otherwise stay
+// in the field as an invisible character. Text only ever arrives at the cursor
+// and leaves the cursor after it, so the rest of what arrived lies between the
+// first line break and the cursor; what followed the cursor is kept.
+class FirstLineOnly : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        for (qsizetype lineBreak = firstLineBreak(input, 0); lineBreak >= 0;
+             lineBreak = firstLineBreak(input, lineBreak)) {
+            const qsizetype end = pos > lineBreak ? qsizetype(pos) : input.size();
+            input.remove(lineBreak, end - lineBreak);
+            pos = int(lineBreak);
+        }
+        return Acceptable;
+    }
+
+private:
+    static qsizetype firstLineBreak(const QString &text, qsizetype from)
+    {
+        for (qsizetype i = from; i < text.size(); ++i)
+            if (text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r'))
+                return i;
+        return -1;
+    }
+};
+
+// The colours the windows were designed on, whatever the desktop's theme: its
+// background as the layout gives it, black text, white fields, light button
+// faces, and a selection that stays readable. Colours a layout gives a control
+// of its own are set on top of this.
+QPalette designedPalette(const QColor &background)
+{
+    struct RoleColours
+    {
+        QPalette::ColorRole role;
+        QColor normal;
+        QColor disabled;
+    };
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor face(240, 240, 240);
+    const QColor grey(109, 109, 109);
+    const RoleColours roles[] = {
+        {QPalette::Window, background, background},
+        {QPalette::WindowText, black, grey},
+        {QPalette::Base, white, face},
+        {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
+        {QPalette::Text, black, grey},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
+        {QPalette::Button, face, face},
+        {QPalette::ButtonText, black, QColor(120, 120, 120)},
+        {QPalette::BrightText, white, white},
+        {QPalette::Light, white, white},
+        {QPalette::Midlight, QColor(227, 227, 227), QColor(227, 227, 227)},
+        {QPalette::Mid, QColor(160, 160, 160), QColor(160, 160, 160)},
+        {QPalette::Dark, QColor(160, 160, 160), QColor(160, 160, 160)},
+        {QPalette::Shadow, QColor(105, 105, 105), QColor(105, 105, 105)},
+        {QPalette::Highlight, QColor(0, 120, 215), QColor(0, 120, 215)},
+        {QPalette::HighlightedText, white, white},
+        {QPalette::Link, QColor(0, 0, 255), QColor(0, 0, 255)},
+        {QPalette::LinkVisited, QColor(128, 0, 128), QColor(128, 0, 128)},
+        {QPalette::ToolTipBase, QColor(255, 255, 225), QColor(255, 255, 225)},
+        {QPalette::ToolTipText, black, black},
+    };
+    QPalette palette;
+    for (const RoleColours &entry : roles) {
+        palette.setColor(QPalette::Active, entry.role, entry.normal);
+        palette.setColor(QPalette::Inactive, entry.role, entry.normal);
+        palette.setColor(QPalette::Disabled, entry.role, entry.disabled);
+    }
+    return palette;
+}
+
+// A message box wraps its text at spaces only, so a long run without one (a
+// number of a few hundred digits) would widen the box past the screen's edge
+// and cut the line off. Such runs get invisible break opportunities (zero-width
+// spaces) between their characters; shorter runs, words among them, keep
+// breaking only at spaces.
+constexpr qsizetype LongestUnbrokenRun = 24;
+constexpr QChar BreakOpportunity(0x200B);
+
+QString breakableText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size() * 2);
+    qsizetype runStart = 0;
+    const auto flushRun = [&](qsizetype end) {
+        const QStringView run = QStringView(text).mid(runStart, end - runStart);
+        if (run.size() <= LongestUnbrokenRun) {
+            shown += run;
+            return;
+        }
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            shown += run.at(i);
+            // Never between the halves of a surrogate pair.
+            if (i + 1 < run.size() && !run.at(i).isHighSurrogate())
+                shown += BreakOpportunity;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSpace()) {
+            flushRun(i);
+            shown += text.at(i);
+            runStart = i + 1;
+        }
+    }
+    flushRun(text.size());
+    return shown;
+}
+
 // Both boxes are modal for the whole application and show their text as typed.
 QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
 {
-    QMessageBox box(icon, applicationTitle(), text, buttons, parent);
+    const QString shown = breakableText(text);
+    QMessageBox box(icon, applicationTitle(), shown, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
@@ -163,6 +298,35 @@ void orderFocusChain(QWidget *form, QWidget *first)
     form->setFocusPolicy(formPolicy);
 }
 
+void setApplicationIcon()
+{
+    initResources();
+    QIcon icon;
+    for (int size : {256, 128, 64, 48, 32, 16})
+        icon.addFile(QStringLiteral(":/icons/rimo-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
+// Sets the icon on the window's first exposure, once the event loop is free.
+class IconAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                setApplicationIcon();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 const QString &applicationTitle()
@@ -174,8 +338,16 @@ const QString &applicationTitle()
 
 void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 {
+    // Children that a style sheet styles take no palette from their window, so
+    // each control gets the designed palette itself (before it is polished, so
+    // that the style sheet's own colours still apply on top).
+    const QPalette palette = designedPalette(form->palette().color(QPalette::Window));
+    form->setPalette(palette);
+    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->setPalette(palette);
     orderFocusChain(form, firstInTabOrder);
     auto *fieldRules = new FieldRules(form);
+    auto *firstLineOnly = new FirstLineOnly(form);
     auto *buttonRules = new ButtonRules(form);
     // Children come in creation order; raising fields and buttons in that
     // order keeps their own stacking and puts all of them above the labels.
@@ -184,6 +356,7 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
     for (QObject *child : children) {
         if (auto *field = qobject_cast<QLineEdit *>(child)) {
             field->installEventFilter(fieldRules);
+            field->setValidator(firstLineOnly);
             field->raise();
         } else if (auto *button = qobject_cast<QPushButton *>(child)) {
             button->installEventFilter(buttonRules);
@@ -194,6 +367,45 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
     // is first shown: measuring text loads fonts, which a window that may never
     // show should not do at start-up.
     form->installEventFilter(new LabelSizer(form));
+}
+
+void keepOffTaskBar(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto atom = [connection](const char *name) {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
+        return;
+    // Qt keeps the states it finds on the window when it maps it.
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_property_reply_t *current = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    bool present = false;
+    if (current && current->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(current));
+        present = std::find(atoms, atoms + xcb_get_property_value_length(current) / 4, skipTaskBar)
+            != atoms + xcb_get_property_value_length(current) / 4;
+    }
+    std::free(current);
+    if (!present)
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);
+    xcb_flush(connection);
+}
+
+void setApplicationIconAfterFirstPaint(QWidget *mainWindow)
+{
+    mainWindow->winId();
+    mainWindow->windowHandle()->installEventFilter(new IconAfterFirstPaint(mainWindow));
 }
 
 void setLabelText(QLabel *label, const QString &text)

@@ -32,6 +32,16 @@ void showMessage(QWidget *parent, const QString &text);
 // and the game goes on; any other answer means the program should end.
 bool reportError(QWidget *parent, const std::string &message);
 
+// Marks a window, before it is mapped, as one the task bar does not list: it
+// belongs to another window's entry. Only X11 has such a mark; elsewhere the
+// window system follows the window's transient parent.
+void keepOffTaskBar(QWidget *window);
+
+// Gives the application its icon right after `mainWindow` first paints:
+// decoding the six images would otherwise delay the first paint. Call it
+// before the window is shown.
+void setApplicationIconAfterFirstPaint(QWidget *mainWindow);
+
 // Runs a window's action, the one place where a conversion error is caught: it
 // is reported and, unless the player chose OK, the program ends with exit
 // code 0 as soon as control is back in the event loop.

@@ -4,44 +4,6 @@
 #include "unit2.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QIcon>
-#include <QTimer>
-#include <QWindow>
-
-namespace {
-
-void setApplicationIcon()
-{
-    QIcon icon;
-    for (int size : {256, 128, 64, 48, 32, 16})
-        icon.addFile(QStringLiteral(":/icons/rimo-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
-}
-
-// Decoding the icon's six images and handing them to the window system takes
-// a good part of start-up; the setup window paints first, on its first
-// exposure, and the icon follows right after, before any input is handled.
-class IconAfterFirstPaint : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                setApplicationIcon();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,7 +21,7 @@ int main(int argc, char *argv[])
     TForm2 form2(game, &form1);
     Form2 = &form2;
 
+    rimo::setApplicationIconAfterFirstPaint(&form1);
     form1.show();
-    form1.windowHandle()->installEventFilter(new IconAfterFirstPaint(&form1));
     return application.exec();
 }

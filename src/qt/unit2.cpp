@@ -2,6 +2,11 @@
 #include "ui_unit2.h"
 
 #include "formsupport.h"
+#include "placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 TForm2 *Form2 = nullptr;
@@ -21,12 +26,15 @@ TForm2::TForm2(rimo::Game &game, QWidget *owner)
     rimo::prepareForm(this, ui->Edit1);
     // Closing only hides it; it never keeps the program running on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
-    move(DesignedPosition);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    if (m_owner)
+        m_owner->installEventFilter(this);
 }
 
 TForm2::~TForm2()
 {
+    if (m_owner)
+        m_owner->removeEventFilter(this);
     delete ui;
 }
 
@@ -81,15 +89,11 @@ void TForm2::setSecondIndicatorVisible(bool visible)
 
 void TForm2::show()
 {
-    // Not a child widget of its owner: a child window would be polished, and
-    // its fonts loaded, with the owner at start-up. The window system is told
-    // whom it belongs to instead, before it first appears; on Windows that keeps
-    // it off the task bar.
-    if (m_owner && m_owner->windowHandle()) {
-        create();
-        if (windowHandle()->transientParent() != m_owner->windowHandle())
-            windowHandle()->setTransientParent(m_owner->windowHandle());
-    }
+    // Qt counts a minimised window as visible, so showing alone would leave it
+    // iconic.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    m_minimizedWithOwner = false;
     QWidget::show();
     raise();
     activateWindow();
@@ -98,4 +102,62 @@ void TForm2::show()
 void TForm2::showMessage(const std::string &text)
 {
     rimo::showMessage(this, QString::fromStdString(text));
+}
+
+void TForm2::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // Not a child widget of its owner: a child window would be polished,
+        // and its fonts loaded, with the owner at start-up. The window system is
+        // told whom it belongs to instead, each time before it appears.
+        create();
+        if (m_owner) {
+            m_owner->winId();
+            windowHandle()->setTransientParent(m_owner->windowHandle());
+        }
+        rimo::keepOffTaskBar(this);
+        if (!m_placed) {
+            placeOnScreen();
+            m_placed = true;
+        }
+    }
+    QWidget::setVisible(visible);
+    if (!visible)
+        m_minimizedWithOwner = false;
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    // Minimising the owner takes this window with it; restoring the owner
+    // brings it back, unless it had been minimised on its own.
+    if (watched == m_owner && event->type() == QEvent::WindowStateChange) {
+        if (m_owner->isMinimized()) {
+            if (isVisible() && !isMinimized()) {
+                m_minimizedWithOwner = true;
+                setWindowState(windowState() | Qt::WindowMinimized);
+            }
+        } else if (m_minimizedWithOwner) {
+            m_minimizedWithOwner = false;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The designed place, unless the frame would not fit the screen there. The
+// frame is not decorated yet; the owner's decoration, from the same window
+// manager, stands in for its own.
+void TForm2::placeOnScreen()
+{
+    QSize frame = frameGeometry().size();
+    if (m_owner && m_owner->isVisible())
+        frame = frame.expandedTo(size() + (m_owner->frameGeometry().size() - m_owner->size()));
+    QScreen *screen = QGuiApplication::screenAt(DesignedPosition);
+    if (!screen)
+        screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const rimo::Point placed = rimo::placeWithin({DesignedPosition.x(), DesignedPosition.y()},
+                                                 {frame.width(), frame.height()},
+                                                 {{area.x(), area.y()}, {area.width(), area.height()}});
+    move(placed.x, placed.y);
 }

@@ -16,7 +16,8 @@ class TForm2 : public QWidget, public rimo::PlayWindow
 
 public:
     // `owner` is the window the play window belongs to: the desktop keeps the
-    // two together as one application. It must outlive this window.
+    // two together as one application, with one task-bar entry, and minimising
+    // the owner takes the play window with it. It must outlive this window.
     explicit TForm2(rimo::Game &game, QWidget *owner = nullptr);
     ~TForm2() override;
 
@@ -30,13 +31,22 @@ public:
     bool firstIndicatorVisible() const override;
     void setFirstIndicatorVisible(bool visible) override;
     void setSecondIndicatorVisible(bool visible) override;
-    void show() override;
+    void show() override; // shows it, restored if minimised, in front and active
     void showMessage(const std::string &text) override;
 
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void placeOnScreen();
+
     Ui::TForm2 *ui;
     rimo::Game &m_game;
     QWidget *m_owner;
+    bool m_placed = false;
+    bool m_minimizedWithOwner = false;
 };
 
 extern TForm2 *Form2;

@@ -3,9 +3,11 @@
 // goes on afterwards.
 
 #include "referenceint.h"
+#include "texts.h"
 #include "windowsfixture.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -38,6 +40,10 @@ private slots:
     void hostileText_data();
     void hostileText();
     void megabyteBoxShowsStartAndEnd();
+    void longMessageWrapsInsideTheBox_data();
+    void longMessageWrapsInsideTheBox();
+    void pastingKeepsTheFirstLine_data();
+    void pastingKeepsTheFirstLine();
 };
 
 void TestHostile::init()
@@ -92,7 +98,8 @@ void TestHostile::hostileText()
     target->setFocus(Qt::TabFocusReason);
     target->selectAll();
     if (pasted) {
-        QGuiApplication::clipboard()->setText(text);
+        if (!Windows::toClipboard(text))
+            QSKIP("no clipboard here (Wayland without a seat)");
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     } else {
         for (QChar c : text)
@@ -158,6 +165,89 @@ void TestHostile::megabyteBoxShowsStartAndEnd()
     QVERIFY2(boxSize.height() <= screen.height(), qPrintable(QStringLiteral("%1 high").arg(boxSize.height())));
     // The field keeps every character.
     QCOMPARE(windows.pileField()->text(), huge);
+}
+
+void TestHostile::longMessageWrapsInsideTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("300 digits then Z") << QString(300, QLatin1Char('1')) + QStringLiteral("Z");
+    QTest::newRow("254 zeros then 12") << QString(254, QLatin1Char('0')) + QStringLiteral("12");
+    QTest::newRow("long Cyrillic word") << QString(200, QChar(0x0436));
+    QTest::newRow("long run of emoji") << QString::fromUtf8("\U0001F600").repeated(150);
+    QTest::newRow("megabyte, shortened") << QString(1 << 20, QLatin1Char('5')) + QStringLiteral("x");
+}
+
+void TestHostile::longMessageWrapsInsideTheBox()
+{
+    QFETCH(QString, text);
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    windows.pileField()->setText(text);
+
+    QRect box;
+    QRect label;
+    QRect needed;
+    BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return), [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *messageLabel = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(messageLabel);
+        box = dialog->frameGeometry();
+        label = QRect(messageLabel->mapToGlobal(QPoint(0, 0)), messageLabel->size());
+        needed = QFontMetrics(messageLabel->font())
+                     .boundingRect(QRect(0, 0, messageLabel->width(), 1 << 20), Qt::TextWordWrap, messageLabel->text());
+    });
+    QTest::mouseClick(windows.startButton(), Qt::LeftButton);
+    QVERIFY(answer.box.seen);
+
+    // The whole report, as the core words it, with every character inside the
+    // label, the label inside the box and the box on the screen.
+    QCOMPARE(answer.box.text,
+             QString::fromStdString(rimo::errorReport(QStringLiteral("\"%1\" is an invalid integer").arg(text).toStdString())));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(box.width() <= screen.width(), qPrintable(QStringLiteral("box %1 wide").arg(box.width())));
+    QVERIFY2(box.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4").arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())));
+    QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
+             qPrintable(QStringLiteral("text needs %1x%2, label is %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(label.width()).arg(label.height())));
+}
+
+void TestHostile::pastingKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("line copied from a terminal") << "" << 0 << "2\n" << "2";
+    QTest::newRow("Windows line end") << "" << 0 << "12\r\n" << "12";
+    QTest::newRow("old Mac line end") << "" << 0 << "12\r" << "12";
+    QTest::newRow("two lines") << "" << 0 << "12\n34" << "12";
+    QTest::newRow("into the middle, the rest kept") << "ab" << 1 << "2\n3\n4" << "a2b";
+    QTest::newRow("starting with a line break: nothing") << "7" << 1 << "\n5" << "7";
+    QTest::newRow("no line break: all of it") << "" << 0 << "1 2\t3" << "1 2\t3";
+}
+
+void TestHostile::pastingKeepsTheFirstLine()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    QLineEdit *field = windows.pileField();
+    field->setText(before);
+    field->setCursorPosition(cursor);
+    if (!Windows::toClipboard(pasted))
+        QSKIP("no clipboard here (Wayland without a seat)");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), after);
+
+    // Typing goes on as usual after the paste.
+    QTest::keyClicks(field, QStringLiteral("9"));
+    QCOMPARE(field->text().count(QLatin1Char('9')), after.count(QLatin1Char('9')) + 1);
 }
 
 QTEST_MAIN(TestHostile)

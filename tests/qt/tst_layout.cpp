@@ -2,6 +2,7 @@
 #include "windowsfixture.h"
 
 #include <QFontInfo>
+#include <QPalette>
 #include <QTest>
 
 namespace {
@@ -38,6 +39,8 @@ private slots:
     void creationOrderAndStacking();
     void rulesTextIsSevenExactLines();
     void designedFacesResolveToMetricTwins();
+    void sameImageUnderDarkPalette_data();
+    void sameImageUnderDarkPalette();
 };
 
 void TestLayout::windows_data()
@@ -185,7 +188,8 @@ void TestLayout::controls()
         QVERIFY(!button->autoDefault());
         QVERIFY(button->isEnabled());
     }
-    const QColor expected = colour.isValid() ? colour : QApplication::palette(widget).color(role);
+    // Whatever the desktop's palette, a control with no colour of its own draws black.
+    const QColor expected = colour.isValid() ? colour : QColor(Qt::black);
     QCOMPARE(widget->palette().color(QPalette::Active, role), expected);
 }
 
@@ -223,6 +227,90 @@ void TestLayout::designedFacesResolveToMetricTwins()
     windows.form2->ensurePolished();
     QCOMPARE(QFontInfo(windows.startButton()->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(windows.moveButton()->font()).family(), QStringLiteral("Liberation Sans Narrow"));
+}
+
+namespace {
+
+// A dark desktop theme, as a platform theme hands it to the application.
+QPalette darkPalette()
+{
+    QPalette palette(QColor(53, 53, 53), QColor(36, 36, 36));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, QColor(238, 238, 236));
+        palette.setColor(group, QPalette::Text, QColor(238, 238, 236));
+        palette.setColor(group, QPalette::ButtonText, QColor(238, 238, 236));
+        palette.setColor(group, QPalette::Base, QColor(45, 45, 45));
+        palette.setColor(group, QPalette::Highlight, QColor(21, 83, 158));
+        palette.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::PlaceholderText, QColor(150, 150, 150));
+    }
+    return palette;
+}
+
+enum class Scene { Setup, Playing, Over };
+
+// A window as a player sees it in the middle of things: texts typed, one of
+// them selected, the caret in a field; for the play window a game under way
+// or over (Move disabled).
+QImage drawn(Windows &windows, Scene scene)
+{
+    if (!windows.showSetup())
+        return {};
+    windows.pileField()->setText(QStringLiteral("20"));
+    windows.limitField()->setText(scene == Scene::Over ? QStringLiteral("19") : QStringLiteral("3"));
+    if (scene == Scene::Setup) {
+        windows.limitField()->setFocus(Qt::TabFocusReason);
+        windows.limitField()->setSelection(0, 1);
+        return windows.form1->grab().toImage();
+    }
+    QTest::mouseClick(windows.startButton(), Qt::LeftButton);
+    if (!Windows::waitActive(windows.form2))
+        return {};
+    windows.move(scene == Scene::Over ? QStringLiteral("19") : QStringLiteral("2"));
+    windows.takeField()->setFocus(Qt::TabFocusReason);
+    windows.takeField()->setText(QStringLiteral("13"));
+    windows.takeField()->setSelection(1, 1);
+    return windows.form2->grab().toImage();
+}
+
+} // namespace
+
+void TestLayout::sameImageUnderDarkPalette_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::newRow("setup window") << Scene::Setup;
+    QTest::newRow("play window, game under way") << Scene::Playing;
+    QTest::newRow("play window, game over") << Scene::Over;
+}
+
+// The layouts fix the backgrounds, so nothing in the windows may follow the
+// desktop's palette: a dark theme would put light text on them.
+void TestLayout::sameImageUnderDarkPalette()
+{
+    QFETCH(Scene, scene);
+    QApplication::setCursorFlashTime(0); // a caret that does not blink
+    const QPalette light = QApplication::palette();
+
+    QImage onLight;
+    QImage switchedToDark;
+    {
+        Windows windows;
+        onLight = drawn(windows, scene);
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+        QWidget *window = scene == Scene::Setup ? static_cast<QWidget *>(windows.form1.get()) : windows.form2;
+        switchedToDark = window->grab().toImage();
+    }
+    QImage startedDark;
+    {
+        Windows windows;
+        startedDark = drawn(windows, scene);
+    }
+    QApplication::setPalette(light);
+
+    QVERIFY(!onLight.isNull());
+    QCOMPARE(switchedToDark, onLight);
+    QCOMPARE(startedDark, onLight);
 }
 
 QTEST_MAIN(TestLayout)

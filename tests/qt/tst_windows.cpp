@@ -3,6 +3,9 @@
 
 #include <QAccessible>
 #include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
+#include <QWindow>
 #include <QTest>
 
 namespace {
@@ -39,6 +42,13 @@ private slots:
     void countLabelGrowsToTheRight();
     void fieldsTakeLongText();
     void accessibleNames();
+    void playWindowBelongsToSetupWindow_data();
+    void playWindowBelongsToSetupWindow();
+    void startRestoresMinimisedPlayWindow();
+    void minimisingSetupWindowTakesPlayWindow();
+    void minimisingWithBoxOpenTakesEverything();
+    void playWindowFitsSmallScreen();
+    void iconArrivesAfterFirstPaint();
 };
 
 void TestWindows::init()
@@ -436,6 +446,129 @@ void TestWindows::accessibleNames()
             QVERIFY2(!name(control).trimmed().isEmpty(), qPrintable(control->objectName()));
         }
     }
+}
+
+void TestWindows::playWindowBelongsToSetupWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Start") << "start";
+    QTest::newRow("QWidget::show") << "show";
+    QTest::newRow("setVisible") << "setVisible";
+}
+
+void TestWindows::playWindowBelongsToSetupWindow()
+{
+    QFETCH(QString, how);
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    if (how == "start")
+        windows.start("20", "3");
+    else if (how == "show")
+        static_cast<QWidget *>(windows.form2)->show();
+    else
+        windows.form2->setVisible(true);
+    QVERIFY(windows.form2->isVisible());
+    QVERIFY(windows.form2->windowHandle());
+    QCOMPARE(windows.form2->windowHandle()->transientParent(), windows.form1->windowHandle());
+}
+
+void TestWindows::startRestoresMinimisedPlayWindow()
+{
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+    windows.form2->showMinimized();
+    QTRY_VERIFY(windows.form2->isMinimized());
+
+    QVERIFY(windows.activate(windows.form1.get()));
+    windows.start("9", "4");
+    QVERIFY(!windows.form2->isMinimized());
+    QVERIFY(windows.form2->isVisible());
+    QVERIFY(windows.waitActive(windows.form2));
+    QCOMPARE(windows.count(), QStringLiteral("9"));
+}
+
+void TestWindows::minimisingSetupWindowTakesPlayWindow()
+{
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+
+    windows.form1->showMinimized();
+    QTRY_VERIFY(windows.form2->isMinimized());
+    windows.form1->showNormal();
+    QTRY_VERIFY(!windows.form2->isMinimized());
+    QVERIFY(windows.form2->isVisible());
+
+    // Minimised on its own, it stays so when the setup window comes back.
+    windows.form2->showMinimized();
+    QTRY_VERIFY(windows.form2->isMinimized());
+    QVERIFY(!windows.form1->isMinimized());
+    windows.form1->showMinimized();
+    QTRY_VERIFY(windows.form1->isMinimized());
+    windows.form1->showNormal();
+    QTRY_VERIFY(!windows.form1->isMinimized());
+    QVERIFY(windows.form2->isMinimized());
+
+    // A closed play window stays closed.
+    windows.form2->showNormal();
+    windows.form2->close();
+    windows.form1->showMinimized();
+    windows.form1->showNormal();
+    QTRY_VERIFY(!windows.form1->isMinimized());
+    QVERIFY(!windows.form2->isVisible());
+}
+
+void TestWindows::minimisingWithBoxOpenTakesEverything()
+{
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+
+    bool playMinimised = false;
+    BoxAnswerer refusal(BoxAnswerer::key(Qt::Key_Return), [&] {
+        windows.form1->showMinimized();
+        playMinimised = QTest::qWaitFor([&] { return windows.form2->isMinimized(); });
+        windows.form1->showNormal();
+    });
+    windows.move("4");
+    QVERIFY(refusal.box.seen);
+    QVERIFY(playMinimised);
+    QTRY_VERIFY(!windows.form2->isMinimized());
+}
+
+void TestWindows::playWindowFitsSmallScreen()
+{
+    if (Windows::onWayland())
+        QSKIP("Wayland clients neither place their windows nor learn where they are");
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const QRect area = windows.form1->screen()->availableGeometry();
+    if (area.contains(QRect(QPoint(704, 223), windows.form2->frameGeometry().size())))
+        QSKIP("the screen is large enough for the designed place; the end-to-end test covers that");
+    windows.start("20", "3");
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
+    QVERIFY2(area.contains(windows.form2->frameGeometry()),
+             qPrintable(QStringLiteral("frame at %1,%2").arg(windows.form2->x()).arg(windows.form2->y())));
+    // Moved the least: it touches the right edge, and stays at the designed top.
+    QCOMPARE(windows.form2->frameGeometry().right(), area.right());
+    QCOMPARE(windows.form2->frameGeometry().top(), 223);
+
+    // Where the player leaves it, Start shows it again.
+    windows.form2->move(10, 20);
+    windows.form2->close();
+    windows.start("20", "3");
+    QCOMPARE(windows.form2->pos(), QPoint(10, 20));
+}
+
+void TestWindows::iconArrivesAfterFirstPaint()
+{
+    QApplication::setWindowIcon(QIcon());
+    Windows windows;
+    rimo::setApplicationIconAfterFirstPaint(windows.form1.get());
+    QVERIFY(windows.showSetup());
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QList<int> sizes;
+    for (const QSize &size : QApplication::windowIcon().availableSizes())
+        sizes << size.width();
+    QCOMPARE(sizes, QList<int>({256, 128, 64, 48, 32, 16}));
 }
 
 QTEST_MAIN(TestWindows)

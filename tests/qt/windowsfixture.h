@@ -5,6 +5,7 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,8 +73,21 @@ struct Windows
     // active, so wait for the application's own idea of the active window.
     static bool waitActive(QWidget *window)
     {
+        // On Wayland a window becomes active when the compositor gives it the
+        // keyboard focus, and the tests' headless compositor has no keyboard:
+        // stand in for it.
+        if (onWayland())
+            QApplication::setActiveWindow(window);
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     }
+    // Puts a text on the clipboard. Wayland's clipboard belongs to a seat, and
+    // the tests' headless compositor has none: there it stays empty.
+    static bool toClipboard(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        return QGuiApplication::clipboard()->text() == text;
+    }
+    static bool onWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
     static bool activate(QWidget *window)
     {
         QApplication::setActiveWindow(window);
@@ -126,7 +140,8 @@ struct SeenBox
 {
     bool seen = false;
     QString title;
-    QString text;
+    QString text;  // as the player reads it
+    QString shown; // as the box holds it, with the invisible break opportunities
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -173,7 +188,8 @@ private:
         m_timer.stop();
         box.seen = true;
         box.title = messageBox->windowTitle();
-        box.text = messageBox->text();
+        box.shown = messageBox->text();
+        box.text = QString(box.shown).remove(QChar(0x200B));
         box.icon = messageBox->icon();
         box.buttons = messageBox->standardButtons();
         if (auto *defaultButton = messageBox->defaultButton())

@@ -1,0 +1,67 @@
+#include "placement.h"
+
+#include <QTest>
+
+using rimo::Area;
+using rimo::Point;
+using rimo::Size;
+
+Q_DECLARE_METATYPE(rimo::Point)
+Q_DECLARE_METATYPE(rimo::Size)
+Q_DECLARE_METATYPE(rimo::Area)
+
+namespace QTest {
+template<>
+inline char *toString(const Point &point)
+{
+    return qstrdup(QByteArray::number(point.x).append(", ").append(QByteArray::number(point.y)).constData());
+}
+} // namespace QTest
+
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placeWithin_data();
+    void placeWithin();
+};
+
+void TestPlacement::placeWithin_data()
+{
+    QTest::addColumn<Point>("designed");
+    QTest::addColumn<Size>("frame");
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<Point>("placed");
+
+    // The play window's frame, 446 x 397 inside a typical border and title bar.
+    const Point designed{704, 223};
+    const Size play{456, 427};
+    QTest::newRow("fits: designed place kept") << designed << play << Area{{0, 0}, {1920, 1040}} << designed;
+    QTest::newRow("fits exactly") << designed << play << Area{{0, 0}, {704 + 456, 223 + 427}} << designed;
+    QTest::newRow("one pixel too narrow: moved left by one")
+        << designed << play << Area{{0, 0}, {704 + 455, 1040}} << Point{703, 223};
+    QTest::newRow("1366 x 768 at 125 %") << designed << play << Area{{0, 0}, {1093, 614}} << Point{637, 187};
+    QTest::newRow("1280 x 800 at 150 %") << designed << play << Area{{0, 0}, {853, 533}} << Point{397, 106};
+    QTest::newRow("panel at the top: kept below it")
+        << Point{704, 10} << play << Area{{0, 32}, {1920, 1048}} << Point{704, 32};
+    QTest::newRow("larger than the area: top-left kept inside")
+        << designed << Size{900, 700} << Area{{0, 0}, {800, 600}} << Point{0, 0};
+    QTest::newRow("second monitor to the left")
+        << designed << play << Area{{-1280, 0}, {1280, 1024}} << Point{-456, 223};
+    QTest::newRow("area far out: no overflow")
+        << Point{2147483647, -2147483647 - 1} << play << Area{{2147483000, -2147483647 - 1}, {647, 600}}
+        << Point{2147483647 - 456, -2147483647 - 1};
+}
+
+void TestPlacement::placeWithin()
+{
+    QFETCH(Point, designed);
+    QFETCH(Size, frame);
+    QFETCH(Area, area);
+    QFETCH(Point, placed);
+    QCOMPARE(rimo::placeWithin(designed, frame, area), placed);
+}
+
+QTEST_GUILESS_MAIN(TestPlacement)
+#include "tst_placement.moc"
