@@ -7,7 +7,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${1:-15}
 [ "$runs" -ge 15 ] || { echo "at least 15 runs" >&2; exit 2; }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIMO_BUILD_BENCH=ON >/dev/null
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIMO_BUILD_BENCH=ON >/dev/null
 cmake --build build --parallel "$(nproc)" >/dev/null
 bin=build/bench
 results=$(mktemp)
