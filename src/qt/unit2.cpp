@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
+
 TForm2 *Form2 = nullptr;
 
 namespace {
@@ -110,16 +112,17 @@ void TForm2::setVisible(bool visible)
         // Not a child widget of its owner: a child window would be polished,
         // and its fonts loaded, with the owner at start-up. The window system is
         // told whom it belongs to instead, each time before it appears.
+        // Placed before the native window exists, the position is the frame's.
+        if (!m_placed) {
+            placeOnScreen();
+            m_placed = true;
+        }
         create();
         if (m_owner) {
             m_owner->winId();
             windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         rimo::keepOffTaskBar(this);
-        if (!m_placed) {
-            placeOnScreen();
-            m_placed = true;
-        }
     }
     QWidget::setVisible(visible);
     if (!visible)
@@ -155,6 +158,11 @@ void TForm2::placeOnScreen()
     QScreen *screen = QGuiApplication::screenAt(DesignedPosition);
     if (!screen)
         screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+    // At a fractional scale the frame's logical size is rounded, and may come
+    // out a pixel short of what the screen will hold.
+    const qreal ratio = screen->devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        frame += QSize(1, 1);
     const QRect area = screen->availableGeometry();
     const rimo::Point placed = rimo::placeWithin({DesignedPosition.x(), DesignedPosition.y()},
                                                  {frame.width(), frame.height()},

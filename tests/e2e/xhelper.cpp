@@ -5,6 +5,12 @@
 //   xhelper icons WINDOW        print the sizes of the window's icon images, as "256 128 ..."
 //   xhelper class WINDOW        print the window's WM_CLASS as "instance class"
 //   xhelper leader WINDOW       print the window's client leader (WM_CLIENT_LEADER), or 0
+//   xhelper state WINDOW        print the window's ICCCM state: Normal, Iconic or Withdrawn
+//   xhelper netstate WINDOW     print the window's _NET_WM_STATE atoms, space separated
+//   xhelper transient WINDOW    print the window that WM_TRANSIENT_FOR names, or 0
+//   xhelper outer WINDOW        print "x y width height" of the window with its frame
+//   xhelper diff A.png B.png    print how many pixels of two images of one size differ
+// WINDOW may be "root" for the whole screen (for shot).
 
 #include <QImage>
 
@@ -115,20 +121,101 @@ int leader(Display *display, Window window)
     return 0;
 }
 
+int state(Display *display, Window window)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const std::vector<unsigned long> items = property(display, window, "WM_STATE", wmState, 2);
+    const char *name = "Withdrawn";
+    if (!items.empty() && items.front() == NormalState)
+        name = "Normal";
+    else if (!items.empty() && items.front() == IconicState)
+        name = "Iconic";
+    std::printf("%s\n", name);
+    return 0;
+}
+
+int netState(Display *display, Window window)
+{
+    const char *separator = "";
+    for (unsigned long atom : property(display, window, "_NET_WM_STATE", XA_ATOM, 64)) {
+        char *name = XGetAtomName(display, static_cast<Atom>(atom));
+        std::printf("%s%s", separator, name ? name : "?");
+        separator = " ";
+        if (name)
+            XFree(name);
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int transientFor(Display *display, Window window)
+{
+    Window owner = 0;
+    if (!XGetTransientForHint(display, window, &owner))
+        owner = 0;
+    std::printf("%lu\n", owner);
+    return 0;
+}
+
+// The window's ancestor just below the root: the window manager's frame, or
+// the window itself where no window manager reparents it.
+int outer(Display *display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    for (;;) {
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 1;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        window = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    std::printf("%d %d %d %d\n", attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                attributes.height + 2 * attributes.border_width);
+    return 0;
+}
+
+int diff(const char *first, const char *second)
+{
+    const QImage a(QString::fromLocal8Bit(first));
+    const QImage b(QString::fromLocal8Bit(second));
+    if (a.isNull() || b.isNull() || a.size() != b.size()) {
+        std::fprintf(stderr, "cannot compare %s and %s\n", first, second);
+        return 1;
+    }
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    std::printf("%ld\n", differing);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s close|shot|frame|icons|class|leader WINDOW [FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s close|shot|frame|icons|class|leader|state|netstate|transient|outer WINDOW [FILE]\n"
+                             "       %s diff A.png B.png\n", argv[0], argv[0]);
         return 2;
     }
+    if (std::strcmp(argv[1], "diff") == 0)
+        return argc > 3 ? diff(argv[2], argv[3]) : 2;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "cannot open display\n");
         return 1;
     }
-    const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    const auto window = std::strcmp(argv[2], "root") == 0 ? DefaultRootWindow(display)
+                                                          : static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
     int status = 2;
     if (std::strcmp(argv[1], "close") == 0)
         status = closeWindow(display, window);
@@ -142,6 +229,14 @@ int main(int argc, char *argv[])
         status = wmClass(display, window);
     else if (std::strcmp(argv[1], "leader") == 0)
         status = leader(display, window);
+    else if (std::strcmp(argv[1], "state") == 0)
+        status = state(display, window);
+    else if (std::strcmp(argv[1], "netstate") == 0)
+        status = netState(display, window);
+    else if (std::strcmp(argv[1], "transient") == 0)
+        status = transientFor(display, window);
+    else if (std::strcmp(argv[1], "outer") == 0)
+        status = outer(display, window);
     XCloseDisplay(display);
     return status;
 }

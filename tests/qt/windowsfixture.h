@@ -81,9 +81,12 @@ struct Windows
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     }
     // Puts a text on the clipboard. Wayland's clipboard belongs to a seat, and
-    // the tests' headless compositor has none: there it stays empty.
+    // the tests' headless compositor has none (Qt then drops what it is given
+    // without freeing it): there is no clipboard there.
     static bool toClipboard(const QString &text)
     {
+        if (onWayland())
+            return false;
         QGuiApplication::clipboard()->setText(text);
         return QGuiApplication::clipboard()->text() == text;
     }

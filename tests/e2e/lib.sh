@@ -1,0 +1,161 @@
+# Shared by the end-to-end scripts: a private X server, and a player's hands on
+# the game's windows through xdotool. Source it after setting rimo, xhelper and
+# shots.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+xvfb=
+wm=
+game=
+numberfile=$(mktemp)
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -f "$numberfile"
+}
+trap cleanup EXIT
+
+# Starts a fresh Xvfb of the given screen size (default 1280x1024) on a display
+# number it picks itself, stopping the one before; exports DISPLAY.
+start_x() { # [WIDTHxHEIGHT]
+    stop_x
+    : >"$numberfile"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$numberfile" ] && break
+        sleep 0.1
+    done
+    [ -s "$numberfile" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$numberfile")"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "cannot reach Xvfb on $DISPLAY"
+}
+
+stop_x() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    game= wm= xvfb=
+}
+
+# Starts openbox on the current display and waits until it manages windows.
+start_wm() {
+    for _ in 1 2 3; do
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm=$!
+        for _ in $(seq 50); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+    done
+    fail "openbox did not start"
+}
+
+# Waits up to ~10 s for a visible window whose title matches; prints its id.
+find_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no visible window matches; fails after ~10 s.
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits for a message box of the game and for it to take the keyboard; prints its id.
+find_box() {
+    local id
+    id=$(find_window "^$box_title\$") || return 1
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to ~10 s for a window to reach an ICCCM state (Normal, Iconic).
+wait_state() { # WINDOW STATE
+    for _ in $(seq 100); do
+        [ "$("$xhelper" state "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks at a point of a window's client area, in the game's own pixels.
+click() { # WINDOW X Y
+    xdotool mousemove --sync --window "$1" "$(scaled "$2")" "$(scaled "$3")" click 1
+}
+
+# The game's pixels to the screen's, under QT_SCALE_FACTOR.
+scaled() {
+    awk -v v="$1" -v f="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d", v * f }'
+}
+
+# Clicks into a field and replaces its text.
+type_into() { # WINDOW X Y TEXT
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a
+    [ -n "$4" ] && xdotool type --delay 20 -- "$4"
+    true
+}
+
+geometry() { # WINDOW -> "WIDTHxHEIGHT"
+    xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
+}
+
+launch() {
+    "$rimo" &
+    game=$!
+    setup=$(find_window '^Гра Рімо$') || fail "the setup window did not appear"
+}
+
+# Waits up to ~10 s for the game to end; sets code to its exit code.
+await_exit() {
+    code="still running"
+    for _ in $(seq 100); do
+        if ! kill -0 "$game" 2>/dev/null; then
+            wait "$game"
+            code=$?
+            game=
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+start_game() { # N P
+    type_into "$setup" 270 196 "$1"
+    type_into "$setup" 270 238 "$2"
+    click "$setup" 229 320
+    play=$(find_window 'продовження') || fail "the play window did not appear after Start"
+}
+
+take() { # TEXT: types a take and presses Move
+    type_into "$play" 228 127 "$1"
+    click "$play" 224 203
+}
+
+box_title=$(basename "$rimo")
+box_title=${box_title%.*}
+mkdir -p "$shots"
