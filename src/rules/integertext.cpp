@@ -22,8 +22,10 @@ int digitValue(char c)
 } // namespace
 
 EConvertError::EConvertError(std::string_view text)
-    : m_message("\"" + std::string(text) + "\" is an invalid integer")
 {
+    constexpr std::string_view Suffix = "\" is an invalid integer";
+    m_message.reserve(text.size() + Suffix.size() + 1);
+    m_message.append(1, '"').append(text).append(Suffix);
 }
 
 std::int32_t StrToInt(std::string_view text)

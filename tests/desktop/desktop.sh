@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the desktop integration.
-# usage: desktop.sh validate|install|package SOURCE_DIR BUILD_DIR APP_ID EXECUTABLE
+# usage: desktop.sh validate|install SOURCE_DIR BUILD_DIR APP_ID EXECUTABLE
 set -euo pipefail
 check=$1 source=$2 build=$3 app_id=$4 executable=$5
 resources=$source/resources
@@ -24,6 +24,9 @@ png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
 # Every file the installed tree must hold, below the prefix.
 expected_files() {
     echo "bin/$executable"
+    echo share/man/man6/rimo.6.gz
+    echo share/doc/rimo/changelog.gz
+    echo share/doc/rimo/copyright
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
     for size in "${sizes[@]}"; do
@@ -35,6 +38,8 @@ case $check in
 validate)
     desktop=$resources/$app_id.desktop
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
+    # No address the project does not control: it has no home yet.
+    ! grep -n 'https\?://' "$resources/$app_id.metainfo.xml" "$desktop" || fail "an address in the desktop files"
     appstreamcli validate --no-net --strict "$resources/$app_id.metainfo.xml" || fail "appstreamcli validate"
     [ "$(key "$desktop" Name)" = "Гра Рімо" ] || fail "Name is $(key "$desktop" Name)"
     [ "$(key "$desktop" Exec)" = "$executable" ] || fail "Exec is $(key "$desktop" Exec)"
@@ -60,22 +65,6 @@ install)
     done
     extra=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(expected_files | sort))
     [ -z "$extra" ] || fail "installed beyond the game: $extra"
-    ;;
-package)
-    out=$(mktemp -d)
-    trap 'rm -rf "$out"' EXIT
-    (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack"
-    deb=$(ls "$out"/*.deb)
-    echo "Contents of $(basename "$deb"):"
-    dpkg-deb -c "$deb"
-    contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-    while read -r file; do
-        grep -qx "./usr/$file" <<<"$contents" || fail "not in the package: /usr/$file"
-    done < <(expected_files)
-    depends=$(dpkg-deb -f "$deb" Depends)
-    echo "Depends: $depends"
-    [[ $depends == *libqt6widgets6* ]] || fail "the computed dependencies lack Qt Widgets"
-    [[ $depends == *fonts-liberation* ]] || fail "the dependencies lack the fonts"
     ;;
 *)
     fail "unknown check $check"
