@@ -46,6 +46,9 @@ actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $NF); print $NF
 [ "$actual" = "$(expected | sort)" ] || fail "the package holds:"$'\n'"$actual"
 dpkg-deb -x "$deb" "$work/root"
 readelf -S "$work/root/usr/games/rimo" | grep -qE '\.symtab|\.debug_' && fail "the game is not stripped"
+entry=$work/root/usr/share/applications/$app_id.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qx 'Exec=/usr/games/rimo' "$entry" || fail "the menu entry does not start /usr/games/rimo"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in libqt6widgets6 qt6-qpa-plugins qt6-wayland fonts-liberation; do
