@@ -1,6 +1,7 @@
 // Small X11 helper for the end-to-end test, doing what xdotool cannot:
 //   xhelper close WINDOW        ask the window to close, as its close button would
-//   xhelper shot WINDOW FILE    save the window's contents as a PNG
+//   xhelper shot WINDOW FILE [X Y W H]
+//                               save the window's contents, or a part of it, as a PNG
 //   xhelper frame WINDOW        print the window's top-left on the root window as "x y"
 //   xhelper icons WINDOW        print the sizes of the window's icon images, as "256 128 ..."
 //   xhelper class WINDOW        print the window's WM_CLASS as "instance class"
@@ -18,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,17 +41,29 @@ int closeWindow(Display *display, Window window)
     return 0;
 }
 
-int shoot(Display *display, Window window, const char *file)
+int shoot(Display *display, Window window, const char *file, int left = 0, int top = 0, int width = 0,
+          int height = 0)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return 1;
-    XImage *shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (width <= 0 || height <= 0) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    // Clipped to the window.
+    left = std::max(0, left);
+    top = std::max(0, top);
+    width = std::min(width, attributes.width - left);
+    height = std::min(height, attributes.height - top);
+    if (width <= 0 || height <= 0)
+        return 1;
+    XImage *shot = XGetImage(display, window, left, top, width, height, AllPlanes, ZPixmap);
     if (!shot)
         return 1;
-    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
     XDestroyImage(shot);
     return image.save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;
@@ -219,6 +233,9 @@ int main(int argc, char *argv[])
     int status = 2;
     if (std::strcmp(argv[1], "close") == 0)
         status = closeWindow(display, window);
+    else if (std::strcmp(argv[1], "shot") == 0 && argc > 7)
+        status = shoot(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                       std::atoi(argv[7]));
     else if (std::strcmp(argv[1], "shot") == 0 && argc > 3)
         status = shoot(display, window, argv[3]);
     else if (std::strcmp(argv[1], "frame") == 0)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "formsupport.h"
+
+namespace rimo {
+class Game;
+}
+
+// The setup window: the rules text and the two numbers; its button starts a game.
+class TForm1 : public rimo::win32::Form
+{
+public:
+    TForm1(HINSTANCE instance, rimo::Game &game);
+
+    void Button1Click(); // Start
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
+
+private:
+    rimo::Game &m_game;
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "formsupport.h"
+#include "game.h"
+
+// The play window: the count, whose turn it is, and the field and button for
+// each move. Start and Move reach it only through rimo::PlayWindow.
+class TForm2 : public rimo::win32::Form, public rimo::PlayWindow
+{
+public:
+    // Owned by `owner`: no task-bar button of its own, and minimised with it.
+    TForm2(HINSTANCE instance, rimo::Game &game, HWND owner);
+
+    void Button1Click(); // Move
+
+    std::string takeText() const override;
+    void setTakeText(const std::string &text) override;
+    void setCountText(const std::string &text) override;
+    void setResultText(const std::string &text) override;
+    void setMoveEnabled(bool enabled) override;
+    bool firstIndicatorVisible() const override;
+    void setFirstIndicatorVisible(bool visible) override;
+    void setSecondIndicatorVisible(bool visible) override;
+    void show() override; // shows it, restored if minimised, in front and active
+    void showMessage(const std::string &text) override;
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
+
+private:
+    rimo::Game &m_game;
+};
+
+extern TForm2 *Form2;

@@ -1,0 +1,300 @@
+// Reads the game's windows from outside, as Windows automation would: run under
+// Wine beside the game, it finds the windows by caption and prints what a
+// player would see, one line per window or control, as key=value fields with
+// the text last. It also does what a player does through the title bar and the
+// clipboard.
+//
+//   probe windows                     both game windows: state, frame, client area
+//   probe controls CAPTION            each control of a window, in stacking order
+//   probe focus                       the window and control with the keyboard focus
+//   probe box                         the open message box: text, buttons, icon
+//   probe settext CAPTION ID COUNT C  sets a control's text to COUNT times C
+//   probe clipboard COUNT TEXT        puts COUNT times TEXT on the clipboard
+//   probe syscommand CAPTION minimize|restore|close
+//                                     what the title bar's buttons do
+//
+// Rectangles are x,y,width,height: a control's relative to its window's client
+// area; a window's frame and client area on the screen.
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string narrow(const std::wstring &text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring widen(const char *text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(std::size_t(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+// Bytes straight to standard output: the test reads UTF-8 from a pipe.
+void out(const std::string &line)
+{
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), DWORD(text.size()), &written, nullptr);
+}
+
+// A text on one line: backslash, CR and LF escaped.
+std::string escaped(const std::wstring &text)
+{
+    std::string result;
+    for (char c : narrow(text)) {
+        if (c == '\\')
+            result += "\\\\";
+        else if (c == '\r')
+            result += "\\r";
+        else if (c == '\n')
+            result += "\\n";
+        else
+            result += c;
+    }
+    return result;
+}
+
+// The text a window holds, asked of the window itself: an edit control's text
+// lives in the control, which GetWindowText does not ask across processes.
+std::wstring textOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return L"<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string className(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return narrow(name);
+}
+
+std::string rect(const RECT &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + ","
+        + std::to_string(r.bottom - r.top);
+}
+
+HWND findWindow(const char *caption)
+{
+    HWND window = FindWindowW(nullptr, widen(caption).c_str());
+    if (!window) {
+        out(std::string("no window ") + caption);
+        std::exit(1);
+    }
+    return window;
+}
+
+int windows()
+{
+    for (const char *caption : {"Гра Рімо", "Гра Рімо продовження"}) {
+        HWND window = FindWindowW(nullptr, widen(caption).c_str());
+        if (!window) {
+            out(std::string("window missing caption=") + caption);
+            continue;
+        }
+        RECT frame;
+        GetWindowRect(window, &frame);
+        RECT client;
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        OffsetRect(&client, origin.x, origin.y);
+        HWND owner = GetWindow(window, GW_OWNER);
+        out("window class=" + className(window) + " visible=" + std::to_string(IsWindowVisible(window) ? 1 : 0)
+            + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0)
+            + " enabled=" + std::to_string(IsWindowEnabled(window) ? 1 : 0)
+            + " foreground=" + std::to_string(GetForegroundWindow() == window ? 1 : 0)
+            + " owner=" + (owner ? className(owner) : std::string("none")) + " frame=" + rect(frame)
+            + " client=" + rect(client) + " caption=" + escaped(textOf(window)));
+    }
+    return 0;
+}
+
+int controls(const char *caption)
+{
+    HWND window = findWindow(caption);
+    for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&r), 2);
+        const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+        std::string line = "control id=" + std::to_string(GetDlgCtrlID(control)) + " class=" + className(control)
+            + " rect=" + rect(r) + " visible=" + std::to_string((style & WS_VISIBLE) ? 1 : 0)
+            + " enabled=" + std::to_string(IsWindowEnabled(control) ? 1 : 0)
+            + " tabstop=" + std::to_string((style & WS_TABSTOP) ? 1 : 0);
+        const std::wstring text = textOf(control);
+        // A long text by its length and ends.
+        if (text.size() > 1000)
+            line += " length=" + std::to_string(text.size()) + " text=" + escaped(text.substr(0, 20)) + "..."
+                + escaped(text.substr(text.size() - 20));
+        else
+            line += " length=" + std::to_string(text.size()) + " text=" + escaped(text);
+        out(line);
+    }
+    return 0;
+}
+
+int focus()
+{
+    HWND setup = findWindow("Гра Рімо");
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(setup, nullptr), &info)) {
+        out("focus none");
+        return 0;
+    }
+    HWND focused = info.hwndFocus;
+    HWND top = focused ? GetAncestor(focused, GA_ROOT) : nullptr;
+    std::string line = "focus window=" + (top ? escaped(textOf(top)) : std::string("none"))
+        + " control=" + std::to_string(focused && focused != top ? GetDlgCtrlID(focused) : 0);
+    if (focused && className(focused) == "Edit") {
+        DWORD_PTR selection = 0;
+        SendMessageTimeoutW(focused, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
+        line += " selection=" + std::to_string(LOWORD(selection)) + "," + std::to_string(HIWORD(selection));
+    }
+    out(line);
+    return 0;
+}
+
+struct Box
+{
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM data)
+{
+    if (className(window) == "#32770" && IsWindowVisible(window)) {
+        reinterpret_cast<Box *>(data)->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int box()
+{
+    HWND setup = findWindow("Гра Рімо");
+    const DWORD thread = GetWindowThreadProcessId(setup, nullptr);
+    Box found;
+    EnumThreadWindows(thread, findBox, reinterpret_cast<LPARAM>(&found));
+    if (!found.window) {
+        out("box none");
+        return 1;
+    }
+    RECT frame;
+    GetWindowRect(found.window, &frame);
+    HWND owner = GetWindow(found.window, GW_OWNER);
+    out("box frame=" + rect(frame) + " owner=" + (owner ? className(owner) : std::string("none"))
+        + " title=" + escaped(textOf(found.window)));
+    for (HWND control = GetWindow(found.window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+        if (!(style & WS_VISIBLE))
+            continue;
+        const std::string kind = className(control);
+        RECT r;
+        GetWindowRect(control, &r);
+        if (kind == "Button")
+            out("button id=" + std::to_string(GetDlgCtrlID(control)) + " screen=" + rect(r)
+                + " default=" + std::to_string((style & 0x0F) == BS_DEFPUSHBUTTON ? 1 : 0)
+                + " text=" + escaped(textOf(control)));
+        else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+            DWORD_PTR icon = 0;
+            SendMessageTimeoutW(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+            if (icon)
+                out("icon");
+        }
+        else if (kind == "Static")
+            out("text " + escaped(textOf(control)));
+    }
+    return 0;
+}
+
+int setText(const char *caption, int id, int count, const char *piece)
+{
+    std::wstring text;
+    const std::wstring wide = widen(piece);
+    for (int i = 0; i < count; ++i)
+        text += wide;
+    HWND control = GetDlgItem(findWindow(caption), id);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        &result);
+    return result ? 0 : 1;
+}
+
+int clipboard(int count, const char *piece)
+{
+    std::wstring text;
+    const std::wstring wide = widen(piece);
+    for (int i = 0; i < count; ++i)
+        text += wide;
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto *copy = static_cast<wchar_t *>(GlobalLock(memory));
+    text.copy(copy, text.size());
+    copy[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    return 0;
+}
+
+int sysCommand(const char *caption, const std::string &command)
+{
+    const WPARAM code = command == "minimize" ? SC_MINIMIZE : command == "restore" ? SC_RESTORE : SC_CLOSE;
+    return PostMessageW(findWindow(caption), WM_SYSCOMMAND, code, 0) ? 0 : 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t *argv[])
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(narrow(argv[i]));
+    const auto arg = [&](std::size_t i) { return i < args.size() ? args[i].c_str() : ""; };
+    const std::string command = arg(0);
+    if (command == "windows")
+        return windows();
+    if (command == "controls" && args.size() == 2)
+        return controls(arg(1));
+    if (command == "focus")
+        return focus();
+    if (command == "box")
+        return box();
+    if (command == "settext" && args.size() == 5)
+        return setText(arg(1), std::atoi(arg(2)), std::atoi(arg(3)), arg(4));
+    if (command == "clipboard" && args.size() == 3)
+        return clipboard(std::atoi(arg(1)), arg(2));
+    if (command == "syscommand" && args.size() == 3)
+        return sysCommand(arg(1), arg(2));
+    out("usage: probe windows|controls|focus|box|settext|clipboard|syscommand ...");
+    return 2;
+}
