@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go and prints one table, then a last line with the
 # ratios and goals. Needs the set-up of `scripts/rimo test` (it builds into build/).
-# usage: bench/run.sh [RUNS]   (at least 15 runs of each side; default 15)
+# usage: bench/run.sh [RUNS]   (at least 15 runs of each; default 31)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-runs=${1:-15}
+runs=${1:-31}
 [ "$runs" -ge 15 ] || { echo "at least 15 runs" >&2; exit 2; }
 
 generator=()
@@ -29,7 +29,7 @@ for _ in $(seq 100); do [ -s "$numberfile" ] && break; sleep 0.1; done
 [ -s "$numberfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 echo "start-up and memory ($runs alternating runs of each)..." >&2
 DISPLAY=":$(head -n 1 "$numberfile")" QT_QPA_PLATFORM=xcb \
-    "$bin/rimo-startup" "$runs" "$PWD/build/bin/rimo" "$PWD/$bin/rimo-baseline" >>"$results"
+    "$bin/rimo-startup" "$runs" "$PWD/build/bin/rimo" "$PWD/$bin/rimo-floor" "$PWD/$bin/rimo-baseline" >>"$results"
 
 echo "Start, Move and the hostile paste (offscreen)..." >&2
 QT_QPA_PLATFORM=offscreen "$bin/rimo-bench-actions" "$runs" 2>/dev/null >>"$results"

@@ -1,9 +1,12 @@
 // Start-up and memory, from outside: starts a program on the current X display
 // and times process start to the first paint into its first mapped top-level
-// window (seen through the DAMAGE extension), then reads the process's peak
-// resident memory (VmHWM) at that moment and ends it.
-// usage: rimo-startup RUNS GAME BASELINE
-// Runs alternate, game then baseline.
+// window (seen through the DAMAGE extension), reads the process's peak resident
+// memory (VmHWM) at that moment, and again once start-up has settled, half a
+// second later (the game defers its icon past the first paint; that work must
+// count), then ends it.
+// usage: rimo-startup RUNS GAME FLOOR BASELINE
+// Runs alternate: game, floor, baseline. The floor is the setup window drawn
+// by hand; the baseline a bare window with one label.
 
 #include "benchstats.h"
 
@@ -29,10 +32,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr auto SettleTime = std::chrono::milliseconds(500);
+
 struct Sample
 {
     double microseconds = 0;
-    double peakKiB = 0;
+    double peakKiB = 0;        // at the first paint
+    double settledPeakKiB = 0; // SettleTime later
     bool ok = false;
 };
 
@@ -81,6 +87,19 @@ Sample measure(Display *display, int damageEvent, const char *program)
             }
         }
     }
+    if (sample.ok) {
+        // Let the program go on with what it left for after the first paint.
+        const auto settled = Clock::now() + SettleTime;
+        while (Clock::now() < settled) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            pollfd fd{ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, 10);
+        }
+        sample.settledPeakKiB = peakResidentKiB(pid);
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return sample;
@@ -90,8 +109,8 @@ Sample measure(Display *display, int damageEvent, const char *program)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS GAME BASELINE\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s RUNS GAME FLOOR BASELINE\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -104,31 +123,39 @@ int main(int argc, char *argv[])
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    // One unmeasured run of each, so both start with warm caches.
-    measure(display, damageEvent, argv[2]);
-    measure(display, damageEvent, argv[3]);
+    const char *names[] = {"game", "floor", "baseline"};
+    const char *programs[] = {argv[2], argv[3], argv[4]};
+    constexpr int Count = 3;
 
-    std::vector<double> gameTime, baseTime, gameMemory, baseMemory, timeRatio;
+    // One unmeasured run of each, so all start with warm caches.
+    for (const char *program : programs)
+        measure(display, damageEvent, program);
+
+    std::vector<double> time[Count], memory[Count], settled[Count];
     for (int i = 0; i < runs; ++i) {
-        const Sample game = measure(display, damageEvent, argv[2]);
-        const Sample base = measure(display, damageEvent, argv[3]);
-        if (!game.ok || !base.ok) {
-            std::fprintf(stderr, "a run did not paint its window\n");
-            return 1;
+        for (int p = 0; p < Count; ++p) {
+            const Sample sample = measure(display, damageEvent, programs[p]);
+            if (!sample.ok) {
+                std::fprintf(stderr, "a run of %s did not paint its window\n", names[p]);
+                return 1;
+            }
+            time[p].push_back(sample.microseconds / 1000);
+            memory[p].push_back(sample.peakKiB / 1024);
+            settled[p].push_back(sample.settledPeakKiB / 1024);
         }
-        gameTime.push_back(game.microseconds / 1000);
-        baseTime.push_back(base.microseconds / 1000);
-        gameMemory.push_back(game.peakKiB / 1024);
-        baseMemory.push_back(base.peakKiB / 1024);
-        timeRatio.push_back(game.microseconds / base.microseconds);
     }
-    bench::row("startup.game", "ms", gameTime);
-    bench::row("startup.baseline", "ms", baseTime);
-    bench::row("startup.ratio(pairwise)", "x", timeRatio);
-    bench::row("memory.game(VmHWM)", "MiB", gameMemory);
-    bench::row("memory.baseline(VmHWM)", "MiB", baseMemory);
-    bench::ratio("startup", bench::figures(gameTime).median / bench::figures(baseTime).median, "<=1.10");
-    bench::ratio("memory", bench::figures(gameMemory).median / bench::figures(baseMemory).median, "<=1.10");
+    for (int p = 0; p < Count; ++p)
+        bench::row(std::string("startup.") + names[p], "ms", time[p]);
+    for (int p = 0; p < Count; ++p)
+        bench::row(std::string("memory.") + names[p] + "(VmHWM,first-paint)", "MiB", memory[p]);
+    for (int p = 0; p < Count; ++p)
+        bench::row(std::string("memory.") + names[p] + "(VmHWM,settled)", "MiB", settled[p]);
+    const auto median = [](const std::vector<double> &values) { return bench::figures(values).median; };
+    bench::ratio("startup/floor", median(time[0]) / median(time[1]), "<=1.03");
+    bench::ratio("memory(settled)/floor", median(settled[0]) / median(settled[1]), "<=1.03");
+    bench::ratio("memory(first-paint)/floor", median(memory[0]) / median(memory[1]), "-");
+    bench::ratio("startup/baseline", median(time[0]) / median(time[2]), "-");
+    bench::ratio("memory(settled)/baseline", median(settled[0]) / median(settled[2]), "-");
     XCloseDisplay(display);
     return 0;
 }

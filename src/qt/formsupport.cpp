@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
+#include <QVariant>
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
@@ -20,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +230,19 @@ QPalette designedPalette(const QColor &background)
     return palette;
 }
 
+// A layout gives its fonts' heights in pixels, which a .ui font cannot hold, in
+// a property of their own; the rest of each font is the .ui's, and a control
+// without a font of its own takes its window's.
+void applyPixelSize(QWidget *widget)
+{
+    const QVariant pixelSize = widget->property("pixelSize");
+    if (!pixelSize.isValid())
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize.toInt());
+    widget->setFont(font);
+}
+
 // A message box wraps its text at spaces only, so a long run without one (a
 // number of a few hundred digits) would widen the box past the screen's edge
 // and cut the line off. Such runs get invisible break opportunities (zero-width
@@ -298,13 +317,53 @@ void orderFocusChain(QWidget *form, QWidget *first)
     form->setFocusPolicy(formPolicy);
 }
 
+// The application icon at its six sizes, each decoded when the window system
+// asks for it and not kept: the window system holds its own copy. The images'
+// format is named rather than guessed, as guessing loads every image plug-in.
+class IconImages : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        initResources();
+        QImageReader reader(QStringLiteral(":/icons/rimo-%1.png").arg(fitting(size)), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return QSize(fitting(size), fitting(size)).boundedTo(size);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : Sizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QIconEngine *clone() const override { return new IconImages; }
+
+private:
+    static constexpr std::array<int, 6> Sizes = {256, 128, 64, 48, 32, 16};
+
+    // The smallest image at least as large as asked for, or the largest.
+    static int fitting(const QSize &size)
+    {
+        int best = Sizes.front();
+        for (int candidate : Sizes)
+            if (candidate >= size.width() && candidate >= size.height())
+                best = candidate;
+        return best;
+    }
+};
+
 void setApplicationIcon()
 {
-    initResources();
-    QIcon icon;
-    for (int size : {256, 128, 64, 48, 32, 16})
-        icon.addFile(QStringLiteral(":/icons/rimo-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(QIcon(new IconImages));
 }
 
 // Sets the icon on the window's first exposure, once the event loop is free.
@@ -338,13 +397,11 @@ const QString &applicationTitle()
 
 void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 {
-    // Children that a style sheet styles take no palette from their window, so
-    // each control gets the designed palette itself (before it is polished, so
-    // that the style sheet's own colours still apply on top).
-    const QPalette palette = designedPalette(form->palette().color(QPalette::Window));
-    form->setPalette(palette);
+    // The colours the layout gives a control stay on top of the designed ones.
+    form->setPalette(designedPalette(form->palette().color(QPalette::Window)));
+    applyPixelSize(form);
     for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        control->setPalette(palette);
+        applyPixelSize(control);
     orderFocusChain(form, firstInTabOrder);
     auto *fieldRules = new FieldRules(form);
     auto *firstLineOnly = new FirstLineOnly(form);
