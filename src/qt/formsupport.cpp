@@ -230,18 +230,46 @@ QPalette designedPalette(const QColor &background)
     return palette;
 }
 
-// A layout gives its fonts' heights in pixels, which a .ui font cannot hold, in
-// a property of their own; the rest of each font is the .ui's, and a control
-// without a font of its own takes its window's.
-void applyPixelSize(QWidget *widget)
+// A layout gives its fonts in a property of their own, their heights in
+// pixels (which a .ui font cannot hold) in another; a control without a font of
+// its own takes its window's. They are applied when the window is first
+// polished, before it shows: a field lays its text out, loading its font, as
+// soon as it has one, which a window that may never show should not do at
+// start-up.
+void applyDesignedFont(QWidget *widget)
 {
+    const QVariant designed = widget->property("designedFont");
     const QVariant pixelSize = widget->property("pixelSize");
-    if (!pixelSize.isValid())
+    if (!designed.isValid() && !pixelSize.isValid())
         return;
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize.toInt());
+    QFont font = designed.isValid() ? designed.value<QFont>() : QFont();
+    if (pixelSize.isValid())
+        font.setPixelSize(pixelSize.toInt());
     widget->setFont(font);
 }
+
+class FontsOnPolish : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *form = static_cast<QWidget *>(watched);
+        // Qt polishes every new widget from the event loop; a hidden window is
+        // polished when it is shown (or asked to be).
+        if (event->type() == QEvent::PolishRequest && !form->isVisible())
+            return true;
+        if (event->type() == QEvent::Polish) {
+            applyDesignedFont(form);
+            for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                applyDesignedFont(control);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 // A message box wraps its text at spaces only, so a long run without one (a
 // number of a few hundred digits) would widen the box past the screen's edge
@@ -399,9 +427,7 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 {
     // The colours the layout gives a control stay on top of the designed ones.
     form->setPalette(designedPalette(form->palette().color(QPalette::Window)));
-    applyPixelSize(form);
-    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        applyPixelSize(control);
+    form->installEventFilter(new FontsOnPolish(form));
     orderFocusChain(form, firstInTabOrder);
     auto *fieldRules = new FieldRules(form);
     auto *firstLineOnly = new FirstLineOnly(form);
