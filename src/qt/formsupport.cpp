@@ -318,6 +318,7 @@ QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, cons
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(escape);
+    giveIcon(&box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -345,18 +346,26 @@ void orderFocusChain(QWidget *form, QWidget *first)
     form->setFocusPolicy(formPolicy);
 }
 
-// The application icon at its six sizes, each decoded when the window system
-// asks for it and not kept: the window system holds its own copy. The images'
-// format is named rather than guessed, as guessing loads every image plug-in.
+constexpr std::array<int, 6> IconSizes = {256, 128, 64, 48, 32, 16};
+
+// One of the application icon's images. Its format is named rather than
+// guessed: guessing loads every image plug-in.
+QImage iconImage(int size)
+{
+    initResources();
+    QImageReader reader(QStringLiteral(":/icons/rimo-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The application icon for Qt's own use, each image decoded when asked for
+// and not kept.
 class IconImages : public QIconEngine
 {
 public:
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        initResources();
-        QImageReader reader(QStringLiteral(":/icons/rimo-%1.png").arg(fitting(size)), "png");
-        reader.setAutoDetectImageFormat(false);
-        return QPixmap::fromImage(reader.read());
+        return QPixmap::fromImage(iconImage(fitting(size)));
     }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -369,36 +378,85 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (int size : Sizes)
+        for (int size : IconSizes)
             sizes.append(QSize(size, size));
         return sizes;
     }
     QIconEngine *clone() const override { return new IconImages; }
 
 private:
-    static constexpr std::array<int, 6> Sizes = {256, 128, 64, 48, 32, 16};
-
     // The smallest image at least as large as asked for, or the largest.
     static int fitting(const QSize &size)
     {
-        int best = Sizes.front();
-        for (int candidate : Sizes)
+        int best = IconSizes.front();
+        for (int candidate : IconSizes)
             if (candidate >= size.width() && candidate >= size.height())
                 best = candidate;
         return best;
     }
 };
 
-void setApplicationIcon()
+// The X11 connection, when the windows are on X11.
+xcb_connection_t *x11Connection()
 {
-    QApplication::setWindowIcon(QIcon(new IconImages));
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// On X11 a window's icon is its _NET_WM_ICON property: each size as width,
+// height and pixels. Qt builds it from an icon's images decoded all at once,
+// converted and copied into one growing buffer; appended here image by image,
+// as each is decoded, it costs start-up a fraction of the memory.
+void setX11Icon(xcb_connection_t *connection, QWidget *window)
+{
+    const xcb_atom_t icon = internAtom(connection, "_NET_WM_ICON");
+    if (icon == XCB_ATOM_NONE)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    xcb_delete_property(connection, id, icon);
+    for (int size : IconSizes) {
+        QImage image = iconImage(size);
+        if (image.isNull())
+            continue;
+        if (image.format() != QImage::Format_ARGB32) // the property's ARGB, one 32-bit number a pixel
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32);
+        const std::uint32_t header[] = {std::uint32_t(image.width()), std::uint32_t(image.height())};
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, icon, XCB_ATOM_CARDINAL, 32, 2, header);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, icon, XCB_ATOM_CARDINAL, 32,
+                            std::uint32_t(image.width() * image.height()), image.constBits());
+        xcb_flush(connection);
+    }
+}
+
+// The application icon for `mainWindow` and every window after it.
+void setApplicationIcon(QWidget *mainWindow)
+{
+    if (xcb_connection_t *connection = x11Connection())
+        setX11Icon(connection, mainWindow); // later windows get theirs from giveIcon()
+    else
+        QApplication::setWindowIcon(QIcon(new IconImages));
 }
 
 // Sets the icon on the window's first exposure, once the event loop is free.
 class IconAfterFirstPaint : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit IconAfterFirstPaint(QWidget *mainWindow)
+        : QObject(mainWindow)
+        , m_mainWindow(mainWindow)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -406,12 +464,15 @@ protected:
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                setApplicationIcon();
+                setApplicationIcon(m_mainWindow);
                 deleteLater();
             });
         }
         return false;
     }
+
+private:
+    QWidget *m_mainWindow;
 };
 
 } // namespace
@@ -454,19 +515,11 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
 
 void keepOffTaskBar(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
-    const auto atom = [connection](const char *name) {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name);
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
         return;
     // Qt keeps the states it finds on the window when it maps it.
@@ -476,13 +529,19 @@ void keepOffTaskBar(QWidget *window)
     bool present = false;
     if (current && current->format == 32) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(current));
-        present = std::find(atoms, atoms + xcb_get_property_value_length(current) / 4, skipTaskBar)
-            != atoms + xcb_get_property_value_length(current) / 4;
+        const auto *end = atoms + xcb_get_property_value_length(current) / 4;
+        present = std::find(atoms, end, skipTaskBar) != end;
     }
     std::free(current);
     if (!present)
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);
     xcb_flush(connection);
+}
+
+void giveIcon(QWidget *window)
+{
+    if (xcb_connection_t *connection = x11Connection())
+        setX11Icon(connection, window);
 }
 
 void setApplicationIconAfterFirstPaint(QWidget *mainWindow)

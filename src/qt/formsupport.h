@@ -42,6 +42,10 @@ void keepOffTaskBar(QWidget *window);
 // before the window is shown.
 void setApplicationIconAfterFirstPaint(QWidget *mainWindow);
 
+// Gives a window created later the application icon. On X11 each window holds
+// its own copy; elsewhere the application's icon is every window's already.
+void giveIcon(QWidget *window);
+
 // Runs a window's action, the one place where a conversion error is caught: it
 // is reported and, unless the player chose OK, the program ends with exit
 // code 0 as soon as control is back in the event loop.

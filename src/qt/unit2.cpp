@@ -123,6 +123,10 @@ void TForm2::setVisible(bool visible)
             windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         rimo::keepOffTaskBar(this);
+        if (!m_hasIcon) {
+            rimo::giveIcon(this);
+            m_hasIcon = true;
+        }
     }
     QWidget::setVisible(visible);
     if (!visible)

@@ -46,6 +46,7 @@ private:
     rimo::Game &m_game;
     QWidget *m_owner;
     bool m_placed = false;
+    bool m_hasIcon = false;
     bool m_minimizedWithOwner = false;
 };
 

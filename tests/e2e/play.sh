@@ -38,6 +38,7 @@ done
 for _ in 1 2 3 4 5 6; do take 3; done
 take 4
 box=$(find_box) || fail "a take above the limit showed no message"
+[ "$("$xhelper" icons "$box")" = "256 128 64 48 32 16" ] || fail "the message box's icons: $("$xhelper" icons "$box")"
 xdotool key Return
 wait_gone "^$box_title\$" || fail "the message stayed after Enter"
 take 1
