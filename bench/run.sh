@@ -31,6 +31,15 @@ echo "start-up and memory ($runs alternating runs of each)..." >&2
 DISPLAY=":$(head -n 1 "$numberfile")" QT_QPA_PLATFORM=xcb \
     "$bin/rimo-startup" "$runs" "$PWD/build/bin/rimo" "$PWD/$bin/rimo-floor" "$PWD/$bin/rimo-baseline" >>"$results"
 
+if command -v valgrind >/dev/null && command -v callgrind_control >/dev/null; then
+    echo "instructions to the first paint, under callgrind..." >&2
+    DISPLAY=":$(head -n 1 "$numberfile")" QT_QPA_PLATFORM=xcb \
+        "$bin/rimo-startup" --instructions "$PWD/build/bin/rimo" "$PWD/$bin/rimo-floor" "$PWD/$bin/rimo-baseline" \
+        2>/dev/null >>"$results"
+else
+    echo "valgrind is not installed: no instruction counts (apt-get install valgrind)" >&2
+fi
+
 echo "Start, Move and the hostile paste (offscreen)..." >&2
 QT_QPA_PLATFORM=offscreen "$bin/rimo-bench-actions" "$runs" 2>/dev/null >>"$results"
 echo "conversion..." >&2
