@@ -434,6 +434,10 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (LOWORD(wParam) == IDCANCEL)
             return 0;
+        if (LOWORD(wParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
+            Button1Click();
+            return 0;
+        }
         break;
     default:
         break;

@@ -118,6 +118,9 @@ protected:
     // when CW_USEDEFAULT. `owner` may be null.
     void create(POINT position, HWND owner);
 
+    // The window's action: the click of its Button1.
+    virtual void Button1Click() = 0;
+
     // The derived window's own messages; returns true when it handled one.
     virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) = 0;
 

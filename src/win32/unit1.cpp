@@ -40,16 +40,9 @@ void TForm1::Button1Click()
     runAction(handle(), [this] { m_game.start(text(Edit1), text(Edit2), *Form2); });
 }
 
-bool TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT &result)
+bool TForm1::handleMessage(UINT message, WPARAM, LPARAM, LRESULT &result)
 {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
-            Button1Click();
-            result = 0;
-            return true;
-        }
-        return false;
     case WM_DESTROY:
         // The main window: closing it ends the program.
         PostQuitMessage(0);

@@ -12,7 +12,7 @@ class TForm1 : public rimo::win32::Form
 public:
     TForm1(HINSTANCE instance, rimo::Game &game);
 
-    void Button1Click(); // Start
+    void Button1Click() override; // Start
 
 protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;

@@ -122,16 +122,9 @@ void TForm2::showMessage(const std::string &text)
     rimo::win32::showMessage(handle(), text);
 }
 
-bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT &result)
+bool TForm2::handleMessage(UINT message, WPARAM, LPARAM, LRESULT &result)
 {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
-            Button1Click();
-            result = 0;
-            return true;
-        }
-        return false;
     case WM_CLOSE:
         // Closing only hides it; the next Start shows it again as it was left.
         ShowWindow(handle(), SW_HIDE);

@@ -11,7 +11,7 @@ public:
     // Owned by `owner`: no task-bar button of its own, and minimised with it.
     TForm2(HINSTANCE instance, rimo::Game &game, HWND owner);
 
-    void Button1Click(); // Move
+    void Button1Click() override; // Move
 
     std::string takeText() const override;
     void setTakeText(const std::string &text) override;

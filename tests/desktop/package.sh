@@ -135,7 +135,7 @@ chmod 700 "$runtime"
 servers=()
 trap 'kill "${servers[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime/display" >/dev/null 2>&1 &
 servers+=($!)
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=rimo-package --idle-time=0 \
     >"$runtime/weston.log" 2>&1 &

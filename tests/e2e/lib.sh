@@ -21,11 +21,13 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts a fresh Xvfb of the given screen size (default 1280x1024) on a display
-# number it picks itself, stopping the one before; exports DISPLAY.
+# number it picks itself, stopping the one before; exports DISPLAY. The server
+# must not reset when its last client leaves: a client connecting during the
+# reset is refused.
 start_x() { # [WIDTHxHEIGHT]
     stop_x
     : >"$numberfile"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
         [ -s "$numberfile" ] && break

@@ -111,20 +111,6 @@ launch() {
     eventually window_is "$setup_caption" visible 1 || fail "the setup window did not appear"
 }
 
-# Waits up to ~10 s for the game to end; sets code to its exit code.
-await_exit() {
-    code="still running"
-    for _ in $(seq 100); do
-        if ! kill -0 "$game" 2>/dev/null; then
-            wait "$game"
-            code=$?
-            game=
-            return 0
-        fi
-        sleep 0.1
-    done
-}
-
 start_game() { # N P
     type_into "$setup_caption" $Edit1 "$1"
     type_into "$setup_caption" $Edit2 "$2"
@@ -141,13 +127,21 @@ count_is() { text_is "$play_caption" $Label5 "$1"; }
 
 box_open() { probe box | grep -q '^box '; }
 
+# The box is open and laid out: it answers with its text (a long text takes
+# Wine a while to lay out, more so on a busy machine).
+box_ready() {
+    local report
+    report=$(probe box)
+    grep -q '^text ' <<<"$report" && ! grep -q '<no answer>' <<<"$report"
+}
+
 # Saves a picture of a screen rectangle "x,y,w,h".
 # Waits for the message box; checks its title, icon, buttons and text (the
 # text's lines joined by \n), and that both game windows are disabled.
 check_box() { # TEXT ICON(0|1) BUTTONS...
     local want=$1 icon=$2 report buttons
     shift 2
-    eventually box_open || fail "no message box"
+    eventually box_ready || fail "no message box: $(probe box)"
     report=$(probe box)
     [ "$(sed -n 's/^box .* title=//p' <<<"$report")" = rimo ] || fail "the box is titled: $report"
     [ "$(sed -n 's/^text //p' <<<"$report")" = "$want" ] || fail "the box says: $(sed -n 's/^text //p' <<<"$report")"
@@ -353,7 +347,7 @@ length_is() { [ "$(value length "$(control_line "$1" "$2")")" = "$3" ]; }
 eventually length_is "$setup_caption" $Edit1 100000 \
     || fail "pasted 100 000 characters, the field holds $(value length "$(control_line "$setup_caption" $Edit1)")"
 click_control "$setup_caption" $Button1
-eventually box_open || fail "no error box for 100 000 digits"
+eventually box_ready || fail "no error box for 100 000 digits: $(probe box)"
 report=$(probe box)
 shown=$(sed -n 's/^text //p' <<<"$report")
 [[ $shown == '"777'*'…'*'777" is an invalid integer.'"$tail_lines" ]] || fail "the box shows: ${shown:0:200}"
