@@ -9,17 +9,17 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
-#include <QPainter>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
-#include <QVariant>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
+#include <QVariant>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -507,9 +507,9 @@ void prepareForm(QWidget *form, QWidget *firstInTabOrder)
             button->raise();
         }
     }
-    // Labels are sized with the fonts of the form's style sheet, when the form
-    // is first shown: measuring text loads fonts, which a window that may never
-    // show should not do at start-up.
+    // Labels are sized when the form is first shown, with the fonts its first
+    // polish gave them: measuring text loads fonts, which a window that may
+    // never show should not do at start-up.
     form->installEventFilter(new LabelSizer(form));
 }
 

@@ -113,20 +113,19 @@ void TForm2::setVisible(bool visible)
         // and its fonts loaded, with the owner at start-up. The window system is
         // told whom it belongs to instead, each time before it appears.
         // Placed before the native window exists, the position is the frame's.
-        if (!m_placed) {
+        // Later showings keep where the player left it.
+        const bool first = !m_shownBefore;
+        m_shownBefore = true;
+        if (first)
             placeOnScreen();
-            m_placed = true;
-        }
         create();
         if (m_owner) {
             m_owner->winId();
             windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         rimo::keepOffTaskBar(this);
-        if (!m_hasIcon) {
+        if (first)
             rimo::giveIcon(this);
-            m_hasIcon = true;
-        }
     }
     QWidget::setVisible(visible);
     if (!visible)

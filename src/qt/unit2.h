@@ -45,8 +45,7 @@ private:
     Ui::TForm2 *ui;
     rimo::Game &m_game;
     QWidget *m_owner;
-    bool m_placed = false;
-    bool m_hasIcon = false;
+    bool m_shownBefore = false; // placed and given its icon
     bool m_minimizedWithOwner = false;
 };
 

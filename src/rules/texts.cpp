@@ -40,15 +40,20 @@ constexpr std::string_view ErrorReportTail =
 
 } // namespace
 
-std::string rulesText(std::string_view lineBreak)
+std::string joinLines(std::span<const std::string_view> lines, std::string_view lineBreak)
 {
     std::string text;
-    for (std::string_view line : RulesLines) {
-        if (!text.empty())
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text += lineBreak;
-        text += line;
+        text += lines[i];
     }
     return text;
+}
+
+std::string rulesText(std::string_view lineBreak)
+{
+    return joinLines(RulesLines, lineBreak);
 }
 
 std::string errorReport(std::string_view message)

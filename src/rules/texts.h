@@ -4,6 +4,7 @@
 // front-end shows the same bytes.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,10 @@ inline constexpr std::array<std::string_view, 7> RulesLines = {
     "               зробити останній хід. ",
 };
 
-// The rules lines joined by `lineBreak`, with none after the last.
+// Lines joined by `lineBreak`, with none after the last.
+std::string joinLines(std::span<const std::string_view> lines, std::string_view lineBreak);
+
+// The rules lines joined by `lineBreak`.
 std::string rulesText(std::string_view lineBreak);
 
 // What Move says and shows.

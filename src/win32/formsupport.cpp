@@ -47,17 +47,20 @@ bool faceInstalled(std::wstring_view face)
     return found;
 }
 
+// The face that stands for one a layout names: itself if installed, else its
+// metric twin.
+std::wstring_view installedFace(std::wstring_view face)
+{
+    for (std::wstring_view candidate : facesFor(face))
+        if (faceInstalled(candidate))
+            return candidate;
+    return face;
+}
+
 // A font by character height: a negative height asks for the character
 // height, without internal leading.
-GdiObject createFont(const FontLayout &font)
+GdiObject createFont(const FontLayout &font, std::wstring_view face)
 {
-    std::wstring_view face = font.face;
-    for (std::wstring_view candidate : facesFor(font.face)) {
-        if (faceInstalled(candidate)) {
-            face = candidate;
-            break;
-        }
-    }
     const std::wstring name(face);
     return GdiObject(CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE, FALSE,
                                  RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
@@ -65,6 +68,13 @@ GdiObject createFont(const FontLayout &font)
 }
 
 constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW;
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
 
 RECT rectInParent(HWND control)
 {
@@ -217,19 +227,13 @@ void Form::createControls()
         if (control.tabOrder >= 0)
             style |= WS_TABSTOP;
 
-        std::string text(control.text);
-        for (std::size_t i = 0; i < control.lines.size(); ++i) {
-            if (i > 0)
-                text += "\r\n";
-            text += control.lines[i];
-        }
+        const std::string text = control.lines.empty() ? std::string(control.text) : joinLines(control.lines, "\r\n");
         HWND window = CreateWindowExW(exStyle, windowClass, widen(text).c_str(), style, control.left, control.top,
                                       control.width, control.height, m_window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), m_instance, nullptr);
         if (!window)
             throw std::runtime_error("cannot create a control");
-        m_fonts.push_back(createFont(control.font.face.empty() ? m_layout.font : control.font));
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts.back().get()), FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(control)), FALSE);
 
         switch (control.kind) {
         case ControlKind::Edit:
@@ -262,6 +266,23 @@ void Form::createControls()
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+HFONT Form::fontFor(const ControlLayout &control)
+{
+    const FontLayout &font = control.font.face.empty() ? m_layout.font : control.font;
+    for (const Font &made : m_fonts)
+        if (made.layout == font)
+            return static_cast<HFONT>(made.object.get());
+    // Asking the system which faces it has takes time: once per face.
+    std::wstring_view face;
+    for (const Font &made : m_fonts)
+        if (made.layout.face == font.face)
+            face = made.face;
+    if (face.empty())
+        face = installedFace(font.face);
+    m_fonts.push_back({font, face, createFont(font, face)});
+    return static_cast<HFONT>(m_fonts.back().object.get());
+}
+
 const ControlLayout *Form::layoutOf(HWND control) const
 {
     if (!control || GetParent(control) != m_window)
@@ -275,10 +296,7 @@ const ControlLayout *Form::layoutOf(HWND control) const
 
 std::string Form::text(int id) const
 {
-    HWND window = control(id);
-    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
-    return narrow(text);
+    return narrow(windowText(control(id)));
 }
 
 void Form::setText(int id, std::string_view text)
@@ -288,9 +306,7 @@ void Form::setText(int id, std::string_view text)
 
 void Form::fitLabel(HWND label)
 {
-    const int length = GetWindowTextLengthW(label);
-    std::wstring text(std::size_t(length) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(label, text.data(), length + 1)));
+    const std::wstring text = windowText(label);
     HDC dc = GetDC(label);
     const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     RECT size{0, 0, 0, 0};

@@ -35,6 +35,7 @@ struct FontLayout
     int height = 0;
     bool bold = false;
     bool italic = false;
+    bool operator==(const FontLayout &) const = default;
 };
 
 // No colour of its own: the default text colour. Not a colour a layout gives.
@@ -147,7 +148,15 @@ private:
     HINSTANCE m_instance;
     HWND m_window = nullptr;
     GdiObject m_background;
-    std::vector<GdiObject> m_fonts; // one per control, in layout order
+    // The font of each of the layout's fonts, made when a control first needs it.
+    struct Font
+    {
+        FontLayout layout;
+        std::wstring_view face; // the face installed for layout.face
+        GdiObject object;
+    };
+    HFONT fontFor(const ControlLayout &control);
+    std::vector<Font> m_fonts;
     HWND m_lastFocus = nullptr;     // restored when the window is activated again
     HWND m_selectOnRelease = nullptr; // a field entered by a click, until the release
 };
