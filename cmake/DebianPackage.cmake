@@ -22,13 +22,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the executable; the rest is what it needs to open a
-# window at all: the X11 and Wayland platform plugins (libqt6gui6 only
-# recommends them, and minimal systems skip recommendations), the metric twins
-# of the faces the layouts name, Arial and Arial Narrow, and libXcursor, which
-# Qt opens by itself on X11 for the desktop's cursor theme and which no Qt
-# package names.
+# window at all: the metric twins of the faces the layouts name, Arial and
+# Arial Narrow, and libXcursor, which Qt opens by itself on X11 for the
+# desktop's cursor theme and which no Qt package names. The X11 platform
+# plug-in comes with libqt6gui6. The Wayland one is recommended: without it
+# the game runs on a Wayland desktop through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-wayland, libxcursor1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libxcursor1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 
 # cpack reads this at packaging time: a package laid out for another system

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a packager would (a release build laid out for
 # Debian), has lintian check it, checks what it holds, and checks that what it
-# depends on is enough to start the game, on X11 and on Wayland: every library,
-# plug-in and font the game loads while opening its window must come from the
-# package itself, an essential package, or a package its Depends pull in.
+# depends on is enough to start the game: every library, plug-in and font the
+# game loads while opening its window must come from the package itself, an
+# essential package, or a package its Depends pull in on X11, its Depends or
+# Recommends on Wayland (without the recommended Wayland plug-in the game runs
+# there through XWayland).
 # usage: package.sh SOURCE_DIR WORK_DIR APP_ID
 set -euo pipefail
 source=$1 work=$2 app_id=$3
@@ -50,9 +52,18 @@ entry=$work/root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 grep -qx 'Exec=/usr/games/rimo' "$entry" || fail "the menu entry does not start /usr/games/rimo"
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 qt6-qpa-plugins qt6-wayland fonts-liberation; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+echo "Recommends: $recommends"
+listed() { # FIELD PACKAGE
+    [[ ", $1," == *", $2"[\ ,]* ]]
+}
+for needed in libqt6widgets6 libqt6gui6 fonts-liberation libxcursor1; do
+    listed "$depends" "$needed" || fail "Depends lacks $needed"
+done
+listed "$recommends" qt6-wayland || fail "Recommends lacks qt6-wayland"
+for optional in qt6-wayland qt6-qpa-plugins; do
+    listed "$depends" "$optional" && fail "Depends names $optional, which the game can do without"
 done
 
 echo "== the dependencies are enough to start the game"
@@ -75,16 +86,28 @@ names() { # a Depends field -> one package name per line, every alternative
         | grep -v '^$' || true
 }
 
-# Everything the package's Depends pull in, alternatives and providers included.
-declare -A closure
-queue=($(names "$(dpkg-deb -f "$deb" Pre-Depends), $depends"))
-for ((at = 0; at < ${#queue[@]}; at++)); do
-    name=${queue[at]}
-    for package in $([ -n "${installed[$name]:-}" ] && echo "$name") ${providers[$name]:-}; do
-        [ -n "${closure[$package]:-}" ] && continue
-        closure[$package]=1
-        queue+=($(names "${needs[$package]}"))
+# Everything a field's packages pull in, alternatives and providers included:
+# the names, one a line.
+closure_of() { # FIELD
+    local -A seen
+    local queue at name package
+    queue=($(names "$1"))
+    for ((at = 0; at < ${#queue[@]}; at++)); do
+        name=${queue[at]}
+        for package in $([ -n "${installed[$name]:-}" ] && echo "$name") ${providers[$name]:-}; do
+            [ -n "${seen[$package]:-}" ] && continue
+            seen[$package]=1
+            echo "$package"
+            queue+=($(names "${needs[$package]}"))
+        done
     done
+}
+declare -A by_depends by_recommends
+for package in $(closure_of "$(dpkg-deb -f "$deb" Pre-Depends), $depends"); do
+    by_depends[$package]=1
+done
+for package in $(closure_of "$(dpkg-deb -f "$deb" Pre-Depends), $depends, $recommends"); do
+    by_recommends[$package]=1
 done
 
 # Who owns each of the given files, asked of dpkg at once: FILE -> package,
@@ -147,42 +170,49 @@ done
 [ -s "$runtime/display" ] || fail "Xvfb did not start"
 [ -S "$runtime/rimo-package" ] || fail "Weston did not start"
 
-files=$(
-    (
-        unset WAYLAND_DISPLAY
-        export DISPLAY=":$(head -n 1 "$runtime/display")" QT_QPA_PLATFORM=xcb
-        loaded
-    )
-    (
-        # The headless compositor has no seat; without one, Qt's Wayland input
-        # method context fails on the first focus (see tests/qt/on_weston.sh).
-        unset DISPLAY
-        export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=rimo-package QT_QPA_PLATFORM=wayland QT_IM_MODULE=none
-        loaded
-    )
+x11_files=$(
+    unset WAYLAND_DISPLAY
+    export DISPLAY=":$(head -n 1 "$runtime/display")" QT_QPA_PLATFORM=xcb
+    loaded
 )
-files=$(sort -u <<<"$files")
-[[ $files == *libqxcb.so* ]] || fail "the X11 platform plug-in was not loaded"
-[[ $files == *libqwayland* ]] || fail "the Wayland platform plug-in was not loaded"
+wayland_files=$(
+    # The headless compositor has no seat; without one, Qt's Wayland input
+    # method context fails on the first focus (see tests/qt/on_weston.sh).
+    unset DISPLAY
+    export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=rimo-package QT_QPA_PLATFORM=wayland QT_IM_MODULE=none
+    loaded
+)
+[[ $x11_files == *libqxcb.so* ]] || fail "the X11 platform plug-in was not loaded"
+[[ $wayland_files == *libqwayland* ]] || fail "the Wayland platform plug-in was not loaded"
 
-mapfile -t loaded_files <<<"$files"
+mapfile -t loaded_files < <(sort -u <<<"$x11_files"$'\n'"$wayland_files")
 find_owners "${loaded_files[@]}"
 declare -A why
 missing=()
-while read -r file; do
-    [[ $file == "$work/root/"* ]] && continue # the package itself
-    package=$(owner "$file") || { missing+=("$file (no package owns it)"); continue; }
-    if [ -n "${closure[$package]:-}" ]; then
-        why[$package]=Depends
-    elif [ -n "${essential[$package]:-}" ]; then
-        why[$package]=essential
-    else
-        missing+=("$file ($package)")
-    fi
-done <<<"$files"
-echo "$(wc -l <<<"$files") files loaded, from these packages:"
+# Each file must come from the package's Depends, from the packages named by
+# COVERED (an array like by_depends), or from an essential package.
+check_files() { # FILES COVERED REASON WHERE
+    local -n covered=$2
+    local file package
+    while read -r file; do
+        [[ $file == "$work/root/"* ]] && continue # the package itself
+        package=$(owner "$file") || { missing+=("$file (no package owns it)"); continue; }
+        if [ -n "${by_depends[$package]:-}" ]; then
+            why[$package]=Depends
+        elif [ -n "${covered[$package]:-}" ]; then
+            why[$package]=$3
+        elif [ -n "${essential[$package]:-}" ]; then
+            why[$package]=essential
+        else
+            missing+=("$file ($package, $4)")
+        fi
+    done <<<"$1"
+}
+check_files "$x11_files" by_depends Depends "on X11"
+check_files "$wayland_files" by_recommends Recommends "on Wayland"
+echo "$(printf '%s\n' "${loaded_files[@]}" | wc -l) files loaded, from these packages:"
 for package in $(printf '%s\n' "${!why[@]}" | sort); do
     echo "  $package (${why[$package]})"
 done
-((${#missing[@]} == 0)) || fail "loaded, but not from the package's Depends or an essential package:"$'\n'"$(printf '  %s\n' "${missing[@]}")"
+((${#missing[@]} == 0)) || fail "loaded, but not from what the package depends on or recommends:"$'\n'"$(printf '  %s\n' "${missing[@]}")"
 echo "package: passed"

@@ -116,9 +116,8 @@ for theme in light dark; do
     take 2
     type_into "$setup" 270 196 20
     xdotool key Tab Tab
-    sleep 0.3
-    "$xhelper" shot "$setup" "$shots/setup-$theme.png" || fail "no screenshot of the setup window"
-    "$xhelper" shot "$play" "$shots/play-$theme.png" || fail "no screenshot of the play window"
+    settled_shot "$setup" "$shots/setup-$theme.png" || fail "the setup window did not settle for a screenshot"
+    settled_shot "$play" "$shots/play-$theme.png" || fail "the play window did not settle for a screenshot"
     unset QT_QPA_PLATFORMTHEME GTK_THEME
     stop_x
 done

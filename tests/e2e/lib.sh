@@ -122,6 +122,27 @@ type_into() { # WINDOW X Y TEXT
     true
 }
 
+# A screenshot of a window once it has finished drawing: taken until the same
+# image has held for more than half a second, longer than a caret stays on or
+# off, so that neither a slow machine caught mid-paint nor a blinking caret
+# decides what the picture shows.
+settled_shot() { # WINDOW FILE
+    local first="$2.first.png" same=0
+    "$xhelper" shot "$1" "$first" || return 1
+    for _ in $(seq 100); do
+        sleep 0.1
+        "$xhelper" shot "$1" "$2" || return 1
+        if [ "$("$xhelper" diff "$first" "$2")" = 0 ]; then
+            ((++same >= 6)) && { rm -f "$first"; return 0; }
+        else
+            same=0
+            mv "$2" "$first"
+        fi
+    done
+    rm -f "$first"
+    return 1
+}
+
 geometry() { # WINDOW -> "WIDTHxHEIGHT"
     xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
 }

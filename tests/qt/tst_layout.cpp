@@ -38,7 +38,7 @@ private slots:
     void controls();
     void creationOrderAndStacking();
     void rulesTextIsSevenExactLines();
-    void designedFacesResolveToMetricTwins();
+    void designedFacesResolveToThemselvesOrTheirTwins();
     void sameImageUnderDarkPalette_data();
     void sameImageUnderDarkPalette();
 };
@@ -220,13 +220,19 @@ void TestLayout::rulesTextIsSevenExactLines()
     QCOMPARE(text.count(QLatin1Char('\n')), 6);
 }
 
-void TestLayout::designedFacesResolveToMetricTwins()
+// Arial where it is installed, else its metric twin; never a face of other
+// widths, which would push the labels out of place.
+void TestLayout::designedFacesResolveToThemselvesOrTheirTwins()
 {
     Windows windows;
     windows.form1->ensurePolished();
     windows.form2->ensurePolished();
-    QCOMPARE(QFontInfo(windows.startButton()->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(QFontInfo(windows.moveButton()->font()).family(), QStringLiteral("Liberation Sans Narrow"));
+    const QString setupFace = QFontInfo(windows.startButton()->font()).family();
+    const QString playFace = QFontInfo(windows.moveButton()->font()).family();
+    QVERIFY2(setupFace == QStringLiteral("Arial") || setupFace == QStringLiteral("Liberation Sans"),
+             qPrintable(setupFace));
+    QVERIFY2(playFace == QStringLiteral("Arial Narrow") || playFace == QStringLiteral("Liberation Sans Narrow"),
+             qPrintable(playFace));
 }
 
 namespace {

@@ -105,6 +105,14 @@ focus_is() { # CAPTION ID
     [[ $line == "focus window=$1 control=$2"* ]]
 }
 
+# The field has the focus with the cursor in it and nothing selected.
+caret_in() { # CAPTION ID
+    local selection
+    focus_is "$1" "$2 selection=" || return 1
+    selection=$(probe focus | sed -n 's/.* selection=\([0-9]*,[0-9]*\).*/\1/p')
+    [ "${selection%,*}" = "${selection#*,}" ]
+}
+
 launch() {
     "$wine" "$rimo" &
     game=$!
@@ -269,33 +277,32 @@ type_into "$setup_caption" $Edit2 345
 keys End Return
 # Enter in a field starts nothing and selects the field's whole text.
 window_is "$play_caption" visible 0 || fail "Enter in a field started a game"
-focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "Enter in a field: $(probe focus)"
+eventually focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "Enter in a field: $(probe focus)"
 # Entering a field by Tab selects its whole text.
 keys shift+Tab
-focus_is "$setup_caption" "$Edit1 selection=0,2" || fail "Shift+Tab into a field: $(probe focus)"
+eventually focus_is "$setup_caption" "$Edit1 selection=0,2" || fail "Shift+Tab into a field: $(probe focus)"
 # The first click into a field selects it all; a second places the cursor.
 click_control "$setup_caption" $Edit2
-focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "the first click into a field: $(probe focus)"
+eventually focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "the first click into a field: $(probe focus)"
 click_control "$setup_caption" $Edit2
-focus_is "$setup_caption" "$Edit2 selection=" || fail "second click"
-[[ $(probe focus) != *"selection=0,3" ]] || fail "a second click kept the whole text selected"
+eventually caret_in "$setup_caption" $Edit2 || fail "a second click did not place the cursor: $(probe focus)"
 type_into "$setup_caption" $Edit2 3
 # Arrows on a button move the focus: back to Edit2, on to Edit1 (wrapping).
 keys Tab
 eventually focus_is "$setup_caption" $Button1 || fail "Tab to the button: $(probe focus)"
 keys Up
-focus_is "$setup_caption" $Edit2 || fail "Up on the button went to $(probe focus)"
+eventually focus_is "$setup_caption" $Edit2 || fail "Up on the button went to $(probe focus)"
 keys Tab Right
-focus_is "$setup_caption" $Edit1 || fail "Right on the button went to $(probe focus)"
+eventually focus_is "$setup_caption" $Edit1 || fail "Right on the button went to $(probe focus)"
 keys shift+Tab Left
-focus_is "$setup_caption" $Edit2 || fail "Left on the button went to $(probe focus)"
+eventually focus_is "$setup_caption" $Edit2 || fail "Left on the button went to $(probe focus)"
 keys Tab Down
-focus_is "$setup_caption" $Edit1 || fail "Down on the button went to $(probe focus)"
+eventually focus_is "$setup_caption" $Edit1 || fail "Down on the button went to $(probe focus)"
 keys Escape
 window_is "$setup_caption" visible 1 || fail "Escape closed the setup window"
 # Enter on the focused button presses it.
 keys shift+Tab
-focus_is "$setup_caption" $Button1 || fail "Shift+Tab to the button: $(probe focus)"
+eventually focus_is "$setup_caption" $Button1 || fail "Shift+Tab to the button: $(probe focus)"
 keys Return
 eventually window_is "$play_caption" visible 1 || fail "Enter on the Start button started no game"
 eventually count_is 20 || fail "Enter on Start: the count is $(text_of "$play_caption" $Label5)"
@@ -304,9 +311,9 @@ eventually focus_is "$play_caption" $Edit1 || fail "the play window opened with 
 type_into "$play_caption" $Edit1 2
 keys Tab space
 eventually count_is 18 || fail "Space on Move: the count is $(text_of "$play_caption" $Label5)"
-focus_is "$play_caption" $Button1 || fail "after Space the focus is on $(probe focus)"
+eventually focus_is "$play_caption" $Button1 || fail "after Space the focus is on $(probe focus)"
 keys Up
-focus_is "$play_caption" $Edit1 || fail "Up on Move went to $(probe focus)"
+eventually focus_is "$play_caption" $Edit1 || fail "Up on Move went to $(probe focus)"
 xdotool type 3
 keys Tab Return
 eventually count_is 15 || fail "Enter on Move: the count is $(text_of "$play_caption" $Label5)"
@@ -317,7 +324,7 @@ count_is 15 || fail "Escape changed the count"
 # emptied field, which is no number.
 take 1
 eventually count_is 14 || fail "a click on Move: the count is $(text_of "$play_caption" $Label5)"
-focus_is "$play_caption" $Button1 || fail "after a click on Move the focus is on $(probe focus)"
+eventually focus_is "$play_caption" $Button1 || fail "after a click on Move the focus is on $(probe focus)"
 keys Return
 check_box "\"\" is an invalid integer.$tail_lines" 1 OK Cancel
 keys Return
@@ -331,7 +338,7 @@ eventually count_is 2 || fail "Start 2 3: the count is $(text_of "$play_caption"
 take 1
 eventually text_is "$play_caption" $Label6 'гра закінчилась,вітаємо другого гравця' \
     || fail "no congratulation: $(text_of "$play_caption" $Label6)"
-focus_is "$play_caption" 0 || fail "a disabled Move kept the focus: $(probe focus)"
+eventually focus_is "$play_caption" 0 || fail "a disabled Move kept the focus: $(probe focus)"
 click_control "$setup_caption" $Label2
 eventually window_is "$setup_caption" foreground 1 || fail "a click did not activate the setup window"
 click_control "$play_caption" $Label2
