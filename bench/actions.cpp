@@ -6,7 +6,9 @@
 
 #include "benchstats.h"
 
+#include "actionboundary.h"
 #include "game.h"
+#include "messageboxes.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -48,9 +50,10 @@ int main(int argc, char *argv[])
     const int batches = argc > 1 ? std::atoi(argv[1]) : 15;
 
     rimo::Game game;
-    TForm1 form1(game);
+    rimo::ActionBoundary boundary(rimo::showErrorReport);
+    TForm1 form1(game, boundary);
     Form1 = &form1;
-    TForm2 play(game, &form1);
+    TForm2 play(game, boundary, &form1);
     auto *form2 = &play;
     Form2 = form2;
     form1.show();

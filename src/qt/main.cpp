@@ -1,5 +1,8 @@
-#include "formsupport.h"
+#include "actionboundary.h"
+#include "applicationicon.h"
+#include "form.h"
 #include "game.h"
+#include "messageboxes.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -13,12 +16,15 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rimo_game.Rimo"));
 
     rimo::Game game;
+    // Every action runs through it: an error escaping one is reported in the
+    // error box, whose answer decides whether the program goes on.
+    rimo::ActionBoundary boundary(rimo::showErrorReport);
     // The setup window is the main window; the play window belongs to it, so the
     // desktop shows the two as one application. The play window never keeps the
     // program running: closing the setup window ends it.
-    TForm1 form1(game);
+    TForm1 form1(game, boundary);
     Form1 = &form1;
-    TForm2 form2(game, &form1);
+    TForm2 form2(game, boundary, &form1);
     Form2 = &form2;
 
     rimo::setApplicationIconAfterFirstPaint(&form1);

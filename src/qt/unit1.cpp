@@ -1,19 +1,24 @@
 #include "unit1.h"
 #include "ui_unit1.h"
 
-#include "formsupport.h"
+#include "form.h"
 #include "game.h"
+#include "messageboxes.h"
+#include "texts.h"
 #include "unit2.h"
 
 TForm1 *Form1 = nullptr;
 
-TForm1::TForm1(rimo::Game &game, QWidget *parent)
+TForm1::TForm1(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::TForm1)
     , m_game(game)
+    , m_boundary(boundary)
 {
     ui->setupUi(this);
     rimo::prepareForm(this, ui->Edit1);
+    ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::PileFieldName));
+    ui->Edit2->setAccessibleName(QString::fromUtf8(rimo::LimitFieldName));
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
@@ -24,7 +29,7 @@ TForm1::~TForm1()
 
 void TForm1::Button1Click()
 {
-    rimo::runAction(this, [this] {
+    rimo::runAction(m_boundary, [this] {
         m_game.start(ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), *Form2);
     });
 }

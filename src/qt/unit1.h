@@ -7,6 +7,7 @@ class TForm1;
 }
 
 namespace rimo {
+class ActionBoundary;
 class Game;
 }
 
@@ -16,7 +17,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit TForm1(rimo::Game &game, QWidget *parent = nullptr);
+    TForm1(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *parent = nullptr);
     ~TForm1() override;
 
     void Button1Click(); // Start
@@ -24,6 +25,7 @@ public:
 private:
     Ui::TForm1 *ui;
     rimo::Game &m_game;
+    rimo::ActionBoundary &m_boundary;
 };
 
 extern TForm1 *Form1;

@@ -1,8 +1,12 @@
 #include "unit2.h"
 #include "ui_unit2.h"
 
-#include "formsupport.h"
+#include "applicationicon.h"
+#include "form.h"
+#include "messageboxes.h"
 #include "placement.h"
+#include "texts.h"
+#include "x11.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,14 +22,17 @@ namespace {
 constexpr QPoint DesignedPosition(704, 223);
 } // namespace
 
-TForm2::TForm2(rimo::Game &game, QWidget *owner)
+TForm2::TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner)
     : QWidget(nullptr, Qt::Window)
     , ui(new Ui::TForm2)
     , m_game(game)
+    , m_boundary(boundary)
     , m_owner(owner)
 {
     ui->setupUi(this);
     rimo::prepareForm(this, ui->Edit1);
+    // No label names the take field.
+    ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::TakeFieldName));
     // Closing only hides it; it never keeps the program running on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -42,7 +49,7 @@ TForm2::~TForm2()
 
 void TForm2::Button1Click()
 {
-    rimo::runAction(this, [this] { m_game.move(*this); });
+    rimo::runAction(m_boundary, [this] { m_game.move(*this); });
 }
 
 std::string TForm2::takeText() const

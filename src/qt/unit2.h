@@ -2,6 +2,10 @@
 
 #include "game.h"
 
+namespace rimo {
+class ActionBoundary;
+}
+
 #include <QWidget>
 
 namespace Ui {
@@ -18,7 +22,7 @@ public:
     // `owner` is the window the play window belongs to: the desktop keeps the
     // two together as one application, with one task-bar entry, and minimising
     // the owner takes the play window with it. It must outlive this window.
-    explicit TForm2(rimo::Game &game, QWidget *owner = nullptr);
+    TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner = nullptr);
     ~TForm2() override;
 
     void Button1Click(); // Move
@@ -44,6 +48,7 @@ private:
 
     Ui::TForm2 *ui;
     rimo::Game &m_game;
+    rimo::ActionBoundary &m_boundary;
     QWidget *m_owner;
     bool m_shownBefore = false; // placed and given its icon
     bool m_minimizedWithOwner = false;

@@ -75,6 +75,36 @@ std::string errorReport(std::string_view message)
     return text;
 }
 
+std::string breakableForDisplay(std::string_view text)
+{
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 2);
+    const auto appendRun = [&](std::string_view run) {
+        if (characterCount(run) <= LongestUnbrokenRun) {
+            shown += run;
+            return;
+        }
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i > 0 && !continues(run[i]))
+                shown += BreakOpportunity;
+            shown += run[i];
+        }
+    };
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isSpace(text[i])) {
+            appendRun(text.substr(runStart, i - runStart));
+            shown += text[i];
+            runStart = i + 1;
+        }
+    }
+    appendRun(text.substr(runStart));
+    return shown;
+}
+
 std::string applicationTitle(std::string_view executablePath, PathStyle style)
 {
     std::string_view name = executablePath;

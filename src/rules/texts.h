@@ -41,6 +41,12 @@ std::string joinLines(std::span<const std::string_view> lines, std::string_view 
 // The rules lines joined by `lineBreak`.
 std::string rulesText(std::string_view lineBreak);
 
+// The names a screen reader gives the fields: the setup window's after the
+// labels beside them, the play window's, which has no label, its own.
+inline constexpr std::string_view PileFieldName = PileLabelText;
+inline constexpr std::string_view LimitFieldName = LimitLabelText;
+inline constexpr std::string_view TakeFieldName = "Скільки взяти";
+
 // What Move says and shows.
 inline constexpr std::string_view TakeLimitText = "брати не більше ";
 inline constexpr std::string_view ImpossibleMoveText = "такий хід неможливий";
@@ -58,6 +64,16 @@ inline constexpr std::size_t ErrorShortenedAbove = ErrorHeadLength + ErrorTailLe
 // as above), a full stop unless it is empty or ends in one, an empty line, and
 // what OK and Cancel do. Lines are separated by "\n".
 std::string errorReport(std::string_view message);
+
+// A message box wraps its text at spaces, so a long run without one (a number
+// of a few hundred digits) would widen the box past the screen's edge. For
+// display, runs of more than LongestUnbrokenRun characters get an invisible
+// break opportunity, a zero-width space, between each two of their characters;
+// shorter runs, words among them, keep breaking only at spaces. The text's own
+// characters are never split.
+inline constexpr std::size_t LongestUnbrokenRun = 24;
+inline constexpr std::string_view BreakOpportunity = "\u200B";
+std::string breakableForDisplay(std::string_view text);
 
 // How a front-end's paths separate folders: Posix by '/', Windows by '/' or '\'
 // (and a drive prefix such as "C:" before the first folder).

@@ -1,4 +1,7 @@
-#include "formsupport.h"
+#include "applicationicon.h"
+#include "form.h"
+#include "messageboxes.h"
+#include "texts.h"
 #include "windowsfixture.h"
 
 #include <QAccessible>
@@ -38,6 +41,8 @@ private slots:
     void errorBoxOkGoesOn();
     void errorBoxAnswers_data();
     void errorBoxAnswers();
+    void otherErrorsReportedAlike_data();
+    void otherErrorsReportedAlike();
     void startShowsClosedPlayWindowAsLeft();
     void countLabelGrowsToTheRight();
     void fieldsTakeLongText();
@@ -373,9 +378,44 @@ void TestWindows::errorBoxAnswers()
     Windows windows;
     QVERIFY(windows.showSetup());
     BoxAnswerer error(answer);
-    QCOMPARE(rimo::reportError(windows.form1.get(), message.toStdString()), goOn);
+    QCOMPARE(rimo::showErrorReport(rimo::errorReport(message.toStdString())), goOn);
     QVERIFY(error.box.seen);
     QCOMPARE(error.box.text, shown + ErrorTail);
+}
+
+void TestWindows::otherErrorsReportedAlike_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK goes on") << true;
+    QTest::newRow("Cancel ends, and nothing runs after") << false;
+}
+
+// Any error escaping an action, not only a conversion error, reaches the error
+// box (the test build fails every action on request); Qt would terminate on an
+// exception leaving a slot.
+void TestWindows::otherErrorsReportedAlike()
+{
+    QFETCH(bool, ok);
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+
+    qputenv("RIMO_TEST_FAULT", "vector::_M_default_append");
+    BoxAnswerer error(ok ? BoxAnswerer::button(QMessageBox::Ok) : BoxAnswerer::button(QMessageBox::Cancel));
+    windows.move("2");
+    qunsetenv("RIMO_TEST_FAULT");
+
+    QVERIFY(error.box.seen);
+    QCOMPARE(error.box.title, rimo::applicationTitle());
+    QCOMPARE(error.box.text, QStringLiteral("vector::_M_default_append.") + ErrorTail);
+    QCOMPARE(error.box.icon, QMessageBox::Critical);
+    QCOMPARE(error.box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    // The action never ran.
+    QCOMPARE(windows.game.N, 20);
+    QCOMPARE(windows.takeField()->text(), QStringLiteral("2"));
+    QCOMPARE(windows.boundary.ending(), !ok);
+
+    QTest::mouseClick(windows.moveButton(), Qt::LeftButton);
+    QCOMPARE(windows.game.N, ok ? 18 : 20);
 }
 
 void TestWindows::startShowsClosedPlayWindowAsLeft()

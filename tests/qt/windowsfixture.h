@@ -1,6 +1,8 @@
 #pragma once
 
+#include "actionboundary.h"
 #include "game.h"
+#include "messageboxes.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -20,13 +22,14 @@
 struct Windows
 {
     rimo::Game game;
+    rimo::ActionBoundary boundary{rimo::showErrorReport};
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2Owned;
     TForm2 *form2 = nullptr;
 
     Windows()
-        : form1(std::make_unique<TForm1>(game))
-        , form2Owned(std::make_unique<TForm2>(game, form1.get()))
+        : form1(std::make_unique<TForm1>(game, boundary))
+        , form2Owned(std::make_unique<TForm2>(game, boundary, form1.get()))
         , form2(form2Owned.get())
     {
         Form1 = form1.get();

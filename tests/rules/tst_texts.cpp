@@ -34,6 +34,8 @@ private slots:
     void applicationTitle();
     void errorReport_data();
     void errorReport();
+    void breakableForDisplay_data();
+    void breakableForDisplay();
     void rulesText();
 };
 
@@ -116,6 +118,54 @@ void TestTexts::errorReport()
     QFETCH(std::string, message);
     QFETCH(std::string, shown);
     QCOMPARE(rimo::errorReport(message), shown);
+}
+
+void TestTexts::breakableForDisplay_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::string>("shown");
+
+    const std::string zw = "\u200B";
+    const std::string longest = std::string(rimo::LongestUnbrokenRun, '7');
+    QTest::newRow("empty") << std::string() << std::string();
+    QTest::newRow("words keep breaking at spaces only")
+        << std::string("\"двадцять\" is an invalid integer") << std::string("\"двадцять\" is an invalid integer");
+    QTest::newRow("longest run left whole") << longest << longest;
+    QTest::newRow("one more: a break between each two") << std::string("12345678901234567890123456")
+        << "1" + zw + "2" + zw + "3" + zw + "4" + zw + "5" + zw + "6" + zw + "7" + zw + "8" + zw + "9" + zw + "0" + zw
+            + "1" + zw + "2" + zw + "3" + zw + "4" + zw + "5" + zw + "6" + zw + "7" + zw + "8" + zw + "9" + zw + "0"
+            + zw + "1" + zw + "2" + zw + "3" + zw + "4" + zw + "5" + zw + "6";
+    // Characters are counted and kept whole: 25 Cyrillic letters are 50 bytes.
+    std::string letters;
+    std::string lettersShown;
+    for (int i = 0; i < 25; ++i) {
+        letters += "я";
+        lettersShown += (i ? zw : std::string()) + "я";
+    }
+    QTest::newRow("two-byte characters kept whole") << letters << lettersShown;
+    std::string faces;
+    std::string facesShown;
+    for (int i = 0; i < 25; ++i) {
+        faces += "\U0001F600";
+        facesShown += (i ? zw : std::string()) + "\U0001F600";
+    }
+    QTest::newRow("four-byte characters kept whole") << faces << facesShown;
+    // Only the long run among short words; blanks and line breaks end a run.
+    const std::string run = std::string(30, '0');
+    std::string runShown = "0";
+    for (int i = 1; i < 30; ++i)
+        runShown += zw + "0";
+    QTest::newRow("a long run among words, line breaks kept")
+        << "\"" + run + "\" is\n\nPress OK" << "\"" + zw + runShown + zw + "\" is\n\nPress OK";
+    QTest::newRow("tabs and line breaks end runs")
+        << longest + "\t" + longest + "\r\n" + longest << longest + "\t" + longest + "\r\n" + longest;
+}
+
+void TestTexts::breakableForDisplay()
+{
+    QFETCH(std::string, text);
+    QFETCH(std::string, shown);
+    QCOMPARE(rimo::breakableForDisplay(text), shown);
 }
 
 void TestTexts::rulesText()

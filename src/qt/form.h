@@ -1,0 +1,25 @@
+#pragma once
+
+// What every form does beyond its layout: its designed look, the keyboard
+// rules, fields and buttons above the labels, labels sized to their text; and
+// the application title its boxes carry.
+
+class QLabel;
+class QString;
+class QWidget;
+
+namespace rimo {
+
+// The application title of this program, from its executable's path. Computed
+// once, on the first call; start-up makes that call.
+const QString &applicationTitle();
+
+// Wires a freshly set-up form: its designed look, the keyboard rules with the
+// tab order starting at `firstInTabOrder`, fields and buttons above the
+// labels, and labels that fit their text from the form's first showing on.
+void prepareForm(QWidget *form, QWidget *firstInTabOrder);
+
+// Sets a label's text and resizes it to the text, keeping its top-left.
+void setLabelText(QLabel *label, const QString &text);
+
+} // namespace rimo

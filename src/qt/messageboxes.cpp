@@ -1,0 +1,53 @@
+#include "messageboxes.h"
+
+#include "actionboundary.h"
+#include "applicationicon.h"
+#include "form.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace rimo {
+
+namespace {
+
+// Both boxes are modal for the whole application and show their text as typed,
+// a long run without a space broken for display.
+QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
+{
+    const QString shown = QString::fromStdString(breakableForDisplay(text.toStdString()));
+    QMessageBox box(icon, applicationTitle(), shown, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(escape);
+    giveIcon(&box);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    runBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool showErrorReport(const std::string &report)
+{
+    return runBox(QApplication::activeWindow(), QMessageBox::Critical, QString::fromStdString(report),
+                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+void runAction(ActionBoundary &boundary, const std::function<void()> &action)
+{
+    // Outside a running event loop there is nothing to end, and Qt would keep
+    // the request for the next loop to start, a message box's among them.
+    if (!boundary.run(action) && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+} // namespace rimo

@@ -1,0 +1,183 @@
+#include "actionboundary.h"
+#include "game.h"
+#include "integertext.h"
+#include "texts.h"
+
+#include "fakeplaywindow.h"
+#include "stdstring.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using rimo::ActionBoundary;
+
+namespace {
+
+enum class Thrown { Nothing, ConversionError, LengthError, BadAlloc, NotAnException };
+
+void throwIt(Thrown thrown)
+{
+    switch (thrown) {
+    case Thrown::Nothing:
+        return;
+    case Thrown::ConversionError:
+        throw rimo::EConvertError(std::string_view("1\0x", 3));
+    case Thrown::LengthError:
+        throw std::length_error("vector::_M_default_append");
+    case Thrown::BadAlloc:
+        throw std::bad_alloc();
+    case Thrown::NotAnException:
+        throw 42;
+    }
+}
+
+// An error box that records what it was shown and answers as told.
+struct Box
+{
+    bool answerOk = true;
+    std::vector<std::string> shown;
+
+    ActionBoundary::ErrorBox function()
+    {
+        return [this](const std::string &report) {
+            shown.push_back(report);
+            return answerOk;
+        };
+    }
+};
+
+// Run as a child process: a report that cannot be made, as when memory is gone.
+constexpr std::string_view ReportFailsArgument = "--report-that-fails";
+
+int reportThatFails()
+{
+    ActionBoundary boundary([](const std::string &) -> bool { throw std::bad_alloc(); });
+    (void)boundary.run([] { throw std::runtime_error("out of memory"); });
+    return 0; // not reached
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Thrown)
+
+class TestActionBoundary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void reportsWhatEscapes_data();
+    void reportsWhatEscapes();
+    void nothingRunsOnceEnding();
+    void changesBeforeTheErrorStay();
+    void reportThatCannotBeMadeEndsWithOne();
+    void testFaultFailsTheActionBeforeItStarts();
+};
+
+void TestActionBoundary::init()
+{
+    qunsetenv("RIMO_TEST_FAULT");
+}
+
+void TestActionBoundary::reportsWhatEscapes_data()
+{
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<bool>("answerOk");
+    QTest::addColumn<std::string>("report"); // empty: no box
+    QTest::addColumn<bool>("goesOn");
+
+    const std::string conversion = rimo::errorReport(std::string_view("\"1\0x\" is an invalid integer", 27));
+    QTest::newRow("no error: no box") << Thrown::Nothing << false << std::string() << true;
+    QTest::newRow("conversion error, NUL kept, OK") << Thrown::ConversionError << true << conversion << true;
+    QTest::newRow("conversion error, Cancel") << Thrown::ConversionError << false << conversion << false;
+    QTest::newRow("length_error by what(), OK")
+        << Thrown::LengthError << true << rimo::errorReport("vector::_M_default_append") << true;
+    QTest::newRow("bad_alloc by what(), Cancel")
+        << Thrown::BadAlloc << false << rimo::errorReport(std::bad_alloc().what()) << false;
+    QTest::newRow("not a std::exception, OK")
+        << Thrown::NotAnException << true << rimo::errorReport("Unknown error") << true;
+}
+
+void TestActionBoundary::reportsWhatEscapes()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(bool, answerOk);
+    QFETCH(std::string, report);
+    QFETCH(bool, goesOn);
+
+    Box box{answerOk, {}};
+    ActionBoundary boundary(box.function());
+    QCOMPARE(boundary.run([thrown] { throwIt(thrown); }), goesOn);
+    QCOMPARE(box.shown, report.empty() ? std::vector<std::string>() : std::vector<std::string>{report});
+    QCOMPARE(boundary.ending(), !goesOn);
+}
+
+// After the player chose to end, a click still waiting in the queue runs nothing.
+void TestActionBoundary::nothingRunsOnceEnding()
+{
+    Box box{false, {}};
+    ActionBoundary boundary(box.function());
+    QVERIFY(!boundary.run([] { throwIt(Thrown::ConversionError); }));
+    bool ran = false;
+    QVERIFY(!boundary.run([&ran] { ran = true; }));
+    QVERIFY(!ran);
+    QCOMPARE(box.shown.size(), std::size_t(1));
+}
+
+// The action ends where it failed; what it changed before stays.
+void TestActionBoundary::changesBeforeTheErrorStay()
+{
+    Box box{true, {}};
+    ActionBoundary boundary(box.function());
+    rimo::Game game;
+    FakePlayWindow window;
+    QVERIFY(boundary.run([&] { game.start("20", "3", window); }));
+    window.take = "2";
+    QVERIFY(boundary.run([&] { game.move(window); }));
+    window.take = "два";
+    QVERIFY(boundary.run([&] { game.move(window); }));
+    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("\"два\" is an invalid integer")});
+    QCOMPARE(game.N, 18);
+    QCOMPARE(window.take, std::string("два"));
+    window.take = "1";
+    QVERIFY(boundary.run([&] { game.move(window); }));
+    QCOMPARE(game.N, 17);
+}
+
+void TestActionBoundary::reportThatCannotBeMadeEndsWithOne()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(ReportFailsArgument)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+}
+
+void TestActionBoundary::testFaultFailsTheActionBeforeItStarts()
+{
+    qputenv("RIMO_TEST_FAULT", "injected fault");
+    Box box{true, {}};
+    ActionBoundary boundary(box.function());
+    bool ran = false;
+    QVERIFY(boundary.run([&ran] { ran = true; }));
+    QVERIFY(!ran);
+    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("injected fault")});
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && argv[1] == ReportFailsArgument)
+        return reportThatFails();
+    QCoreApplication application(argc, argv);
+    TestActionBoundary test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_actionboundary.moc"
