@@ -1,9 +1,11 @@
-#include "formsupport.h"
+#include "application.h"
 #include "game.h"
 #include "unit1.h"
 #include "unit2.h"
+#include "utf16.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <exception>
 
@@ -11,35 +13,31 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // A single-threaded apartment: screen readers reach the fields' accessible
+    // objects through COM.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
+    int code = 0;
     try {
+        rimo::win32::Application application(instance);
         rimo::Game game;
         // The setup window first, so it is the main window; then the play
-        // window, hidden and owned by it, so the program has one task-bar
-        // button. Closing the setup window ends the loop.
-        TForm1 form1(instance, game);
+        // window, hidden. Both belong to the application window.
+        TForm1 form1(application, game);
         Form1 = &form1;
-        TForm2 form2(instance, game, form1.handle());
+        TForm2 form2(application, game);
         Form2 = &form2;
-
-        ShowWindow(form1.handle(), show);
-        UpdateWindow(form1.handle());
-
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (form1.dialogMessage(message) || form2.dialogMessage(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        code = application.run(form1.handle(), show);
         Form2 = nullptr;
         Form1 = nullptr;
-        return 0;
     } catch (const std::exception &error) {
         // A complete build always has both layouts; this is the window system
         // refusing a window.
-        MessageBoxW(nullptr, rimo::win32::widen(error.what()).c_str(), rimo::win32::applicationTitle().c_str(),
+        MessageBoxW(nullptr, rimo::win32::widen(error.what()).c_str(), rimo::win32::titleOfThisProgram().c_str(),
                     MB_OK | MB_ICONERROR);
-        return 1;
+        code = 1;
     }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return code;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "formsupport.h"
+#include "form.h"
 
 namespace rimo {
 class Game;
 }
 
-// The setup window: the rules text and the two numbers; its button starts a game.
+// The setup window, the main form: the rules text and the two numbers; its
+// button starts a game.
 class TForm1 : public rimo::win32::Form
 {
 public:
-    TForm1(HINSTANCE instance, rimo::Game &game);
+    TForm1(rimo::win32::Application &application, rimo::Game &game);
 
     void Button1Click() override; // Start
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formsupport.h"
+#include "form.h"
 #include "game.h"
 
 // The play window: the count, whose turn it is, and the field and button for
@@ -8,8 +8,7 @@
 class TForm2 : public rimo::win32::Form, public rimo::PlayWindow
 {
 public:
-    // Owned by `owner`: no task-bar button of its own, and minimised with it.
-    TForm2(HINSTANCE instance, rimo::Game &game, HWND owner);
+    TForm2(rimo::win32::Application &application, rimo::Game &game);
 
     void Button1Click() override; // Move
 
@@ -21,14 +20,19 @@ public:
     bool firstIndicatorVisible() const override;
     void setFirstIndicatorVisible(bool visible) override;
     void setSecondIndicatorVisible(bool visible) override;
-    void show() override; // shows it, restored if minimised, in front and active
+    // Shows it, restored if minimised, in front and active; the first time at
+    // its designed place, or moved the least needed to lie on the screen.
+    void show() override;
     void showMessage(const std::string &text) override;
 
 protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 
 private:
+    void placeOnScreen();
+
     rimo::Game &m_game;
+    bool m_shownBefore = false;
 };
 
 extern TForm2 *Form2;

@@ -104,9 +104,22 @@ wait_state() { # WINDOW STATE
     return 1
 }
 
+# Clicks at a point of the screen. xdotool's --sync waits for the pointer to
+# move, which it never does when it is already there: then it only clicks.
+click_at() { # X Y
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    if [ "${X:-}" != "$1" ] || [ "${Y:-}" != "$2" ]; then
+        xdotool mousemove --sync "$1" "$2"
+    fi
+    xdotool click 1
+}
+
 # Clicks at a point of a window's client area, in the game's own pixels.
 click() { # WINDOW X Y
-    xdotool mousemove --sync --window "$1" "$(scaled "$2")" "$(scaled "$3")" click 1
+    local x y
+    read -r x y < <("$xhelper" frame "$1")
+    click_at $((x + $(scaled "$2"))) $((y + $(scaled "$3")))
 }
 
 # The game's pixels to the screen's, under QT_SCALE_FACTOR.

@@ -12,6 +12,15 @@
 //   probe clipboard COUNT TEXT        puts COUNT times TEXT on the clipboard
 //   probe syscommand CAPTION minimize|restore|close
 //                                     what the title bar's buttons do
+//   probe taskbar                     the game's windows that have a task-bar
+//                                     button by the shell's rule, and every
+//                                     top-level window of the game
+//   probe taskbar minimize|restore|close
+//                                     what the task-bar button and its menu do
+//   probe name CAPTION ID             a control's name, as a screen reader reads
+//                                     it through Active Accessibility
+//   probe fits CAPTION                each visible label: inside the client area?
+//   probe pasteboard                  the text on the clipboard
 //
 // Rectangles are x,y,width,height: a control's relative to its window's client
 // area; a window's frame and client area on the screen.
@@ -20,6 +29,8 @@
 #define UNICODE
 #endif
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,13 +111,17 @@ std::string rect(const RECT &r)
         + std::to_string(r.bottom - r.top);
 }
 
+// A window that a command needs is not there.
+struct Missing
+{
+    std::string what;
+};
+
 HWND findWindow(const char *caption)
 {
     HWND window = FindWindowW(nullptr, widen(caption).c_str());
-    if (!window) {
-        out(std::string("no window ") + caption);
-        std::exit(1);
-    }
+    if (!window)
+        throw Missing{std::string("no window ") + caption};
     return window;
 }
 
@@ -182,6 +197,9 @@ int focus()
     return 0;
 }
 
+SIZE needed(HFONT font, const std::wstring &text, int width);
+DWORD gameThread();
+
 struct Box
 {
     HWND window = nullptr;
@@ -209,7 +227,15 @@ int box()
     RECT frame;
     GetWindowRect(found.window, &frame);
     HWND owner = GetWindow(found.window, GW_OWNER);
-    out("box frame=" + rect(frame) + " owner=" + (owner ? className(owner) : std::string("none"))
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(found.window, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT client;
+    GetClientRect(found.window, &client);
+    MapWindowPoints(found.window, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    out("box frame=" + rect(frame) + " client=" + rect(client) + " screen=" + rect(monitor.rcMonitor)
+        + " owner=" + (owner ? className(owner) : std::string("none"))
+        + " foreground=" + std::to_string(GetForegroundWindow() == found.window ? 1 : 0)
         + " title=" + escaped(textOf(found.window)));
     for (HWND control = GetWindow(found.window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
         const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
@@ -228,9 +254,175 @@ int box()
             if (icon)
                 out("icon");
         }
-        else if (kind == "Static")
-            out("text " + escaped(textOf(control)));
+        else if (kind == "Static") {
+            // Where the text lies on the screen, and the room it needs at the
+            // width it has, in the message font the box uses.
+            const std::wstring text = textOf(control);
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof metrics;
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+            HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+            const SIZE room = needed(font, text, r.right - r.left);
+            DeleteObject(font);
+            out("textrect screen=" + rect(r) + " needs=" + std::to_string(room.cx) + "x" + std::to_string(room.cy));
+            std::wstring plain;
+            for (wchar_t c : text)
+                if (c != L'\u200B')
+                    plain += c;
+            out("text " + escaped(plain));
+        }
     }
+    return 0;
+}
+
+// The game's thread, found by its setup window.
+DWORD gameThread()
+{
+    return GetWindowThreadProcessId(findWindow("Гра Рімо"), nullptr);
+}
+
+BOOL CALLBACK collect(HWND window, LPARAM data)
+{
+    reinterpret_cast<std::vector<HWND> *>(data)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> topLevelWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(gameThread(), collect, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// The shell's rule for a task-bar button: a visible window that is owned by
+// no one and is not a tool window, or one that asks for a button.
+bool hasTaskBarButton(HWND window)
+{
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (!IsWindowVisible(window))
+        return false;
+    if (exStyle & WS_EX_APPWINDOW)
+        return true;
+    return !GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW);
+}
+
+// The icon the shell shows for a window: its own, else its class's.
+bool hasIcon(HWND window, bool small)
+{
+    DWORD_PTR icon = 0;
+    SendMessageTimeoutW(window, WM_GETICON, small ? ICON_SMALL2 : ICON_BIG, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+    if (!icon)
+        icon = GetClassLongPtrW(window, small ? GCLP_HICONSM : GCLP_HICON);
+    return icon != 0;
+}
+
+int taskBar()
+{
+    for (HWND window : topLevelWindows()) {
+        HWND owner = GetWindow(window, GW_OWNER);
+        out(std::string(hasTaskBarButton(window) ? "button" : "window") + " class=" + className(window)
+            + " visible=" + std::to_string(IsWindowVisible(window) ? 1 : 0)
+            + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0)
+            + " owner=" + (owner ? className(owner) : std::string("none"))
+            + " icon=" + std::to_string(hasIcon(window, false) ? 1 : 0)
+            + " smallicon=" + std::to_string(hasIcon(window, true) ? 1 : 0) + " caption=" + escaped(textOf(window)));
+    }
+    return 0;
+}
+
+int taskBarCommand(const std::string &command)
+{
+    for (HWND window : topLevelWindows()) {
+        if (!hasTaskBarButton(window))
+            continue;
+        const WPARAM code = command == "minimize" ? SC_MINIMIZE : command == "restore" ? SC_RESTORE : SC_CLOSE;
+        return PostMessageW(window, WM_SYSCOMMAND, code, 0) ? 0 : 1;
+    }
+    out("no task-bar button");
+    return 1;
+}
+
+int accessibleName(const char *caption, int id)
+{
+    HWND control = GetDlgItem(findWindow(caption), id);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    IAccessible *accessible = nullptr;
+    HRESULT result = AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void **>(&accessible));
+    if (FAILED(result) || !accessible) {
+        out("name error=" + std::to_string(static_cast<unsigned long>(result)));
+        return 1;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    result = accessible->get_accName(self, &name);
+    out("name " + (name ? escaped(std::wstring(name, SysStringLen(name))) : std::string("<none>")));
+    if (name)
+        SysFreeString(name);
+    accessible->Release();
+    CoUninitialize();
+    return SUCCEEDED(result) ? 0 : 1;
+}
+
+// The width and height a text needs in a font, lines broken at words within
+// `width` when it is not 0.
+SIZE needed(HFONT font, const std::wstring &text, int width)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    RECT rect{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), int(text.size()), &rect,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (width ? DT_WORDBREAK : 0));
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Each visible label of a window lies inside its client area. (A label sizes
+// itself to its text in the game's own font, which no other process can read.)
+int fits(const char *caption)
+{
+    HWND window = findWindow(caption);
+    RECT client;
+    GetClientRect(window, &client);
+    int status = 0;
+    for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (className(control) != "Static" || !(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&r), 2);
+        const bool inside = r.left >= client.left && r.top >= client.top && r.right <= client.right
+            && r.bottom <= client.bottom;
+        out("label id=" + std::to_string(GetDlgCtrlID(control)) + " rect=" + rect(r)
+            + " inside=" + (inside ? "1" : "0"));
+        if (!inside)
+            status = 1;
+    }
+    return status;
+}
+
+int pasteboard()
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *copied = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = copied;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    std::size_t breaks = 0;
+    for (wchar_t c : text)
+        breaks += c == L'\u200B' ? 1 : 0;
+    out("pasteboard length=" + std::to_string(text.size()) + " breaks=" + std::to_string(breaks) + " text="
+        + escaped(text));
     return 0;
 }
 
@@ -272,13 +464,20 @@ int sysCommand(const char *caption, const std::string &command)
     return PostMessageW(findWindow(caption), WM_SYSCOMMAND, code, 0) ? 0 : 1;
 }
 
-} // namespace
-
-int wmain(int argc, wchar_t *argv[])
+// What the box's close button does.
+int closeBox()
 {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(narrow(argv[i]));
+    Box found;
+    EnumThreadWindows(gameThread(), findBox, reinterpret_cast<LPARAM>(&found));
+    if (!found.window) {
+        out("box none");
+        return 1;
+    }
+    return PostMessageW(found.window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+}
+
+int run(const std::vector<std::string> &args)
+{
     const auto arg = [&](std::size_t i) { return i < args.size() ? args[i].c_str() : ""; };
     const std::string command = arg(0);
     if (command == "windows")
@@ -287,14 +486,80 @@ int wmain(int argc, wchar_t *argv[])
         return controls(arg(1));
     if (command == "focus")
         return focus();
-    if (command == "box")
+    if (command == "box" && args.size() == 1)
         return box();
+    if (command == "box" && args.size() == 2 && args[1] == "close")
+        return closeBox();
     if (command == "settext" && args.size() == 5)
         return setText(arg(1), std::atoi(arg(2)), std::atoi(arg(3)), arg(4));
     if (command == "clipboard" && args.size() == 3)
         return clipboard(std::atoi(arg(1)), arg(2));
     if (command == "syscommand" && args.size() == 3)
         return sysCommand(arg(1), arg(2));
-    out("usage: probe windows|controls|focus|box|settext|clipboard|syscommand ...");
+    if (command == "taskbar" && args.size() == 1)
+        return taskBar();
+    if (command == "taskbar" && args.size() == 2)
+        return taskBarCommand(arg(1));
+    if (command == "name" && args.size() == 3)
+        return accessibleName(arg(1), std::atoi(arg(2)));
+    if (command == "fits" && args.size() == 2)
+        return fits(arg(1));
+    if (command == "pasteboard")
+        return pasteboard();
+    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard ...");
     return 2;
+}
+
+int runCaught(const std::vector<std::string> &args)
+{
+    try {
+        return run(args);
+    } catch (const Missing &missing) {
+        out(missing.what);
+        return 1;
+    }
+}
+
+// One command a line on standard input, its arguments apart by tabs; each
+// answer ends with a line of its own: the record separator and the status.
+// Starting Wine once for all the commands of a test saves a tenth of a second
+// on each.
+int serve()
+{
+    std::string line;
+    char c = 0;
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &read, nullptr) && read == 1) {
+        if (c == '\r')
+            continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        std::vector<std::string> args;
+        std::size_t start = 0;
+        for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+            args.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        args.push_back(line.substr(start));
+        line.clear();
+        const int status = runCaught(args);
+        std::string end(1, '\x1e');
+        end += std::to_string(status);
+        out(end);
+    }
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t *argv[])
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(narrow(argv[i]));
+    if (args.size() == 1 && args[0] == "serve")
+        return serve();
+    return runCaught(args);
 }

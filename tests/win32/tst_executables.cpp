@@ -257,7 +257,10 @@ void TestExecutables::imports_data()
 void TestExecutables::imports()
 {
     QFETCH(QString, architecture);
-    const QStringList system = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"};
+    // Active Accessibility (oleacc) and COM (ole32, oleaut32) name the fields
+    // for screen readers.
+    const QStringList system = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
+                                "oleacc.dll",   "ole32.dll",  "oleaut32.dll"};
     const QStringList &imports = m_executables.at(architecture).imports;
     QVERIFY(!imports.isEmpty());
     for (const QString &dll : imports)

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Plays the Windows build under Wine as a player would, with xdotool's keys and
 # clicks on the real windows, and reads the windows back through the test
-# driver (rimo-probe.exe) the way Windows automation reads them. Wine gets its
-# own prefix in the work folder and its own Xvfb, and both are stopped
-# afterwards. Wine runs as a virtual desktop filling the screen: it then
-# places, minimises and restores windows as Windows does, not as an X window
-# manager would (openbox, say, minimises a window together with its owner).
+# driver (rimo-probe.exe) the way Windows automation reads them: captions,
+# controls, focus, message boxes, the task-bar rule and screen-reader names.
+# Wine gets its own prefix in the work folder and its own Xvfb, both stopped
+# afterwards. Wine runs as a virtual desktop with its task bar, filling the
+# screen: it then places, minimises and restores windows as Windows does.
+#
+# Every run of the game is watched for faults that Windows would not forgive:
+# an exception that leaves a window procedure is swallowed by Wine's callback
+# dispatcher ("err:seh ... ignoring exception") where Windows may end the
+# program, so any such line fails the test.
+#
+# A last run hides every narrow face from Wine (an empty file bind-mounted over
+# each, in a mount namespace of its own) and checks the play window drawn in
+# the narrowed Arial that stands in for Arial Narrow there.
+#
 # Screenshots land in WORK_DIR/screenshots.
 # usage: wine.sh RIMO_EXE PROBE_EXE XHELPER WORK_DIR
 set -uo pipefail
@@ -20,39 +30,89 @@ shots=$work/screenshots
 
 wine=/usr/lib/wine/wine64 # the 64-bit loader: this kernel cannot start 32-bit programs
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap '/usr/lib/wine/wineserver -k 2>/dev/null; cleanup' EXIT
+trap 'stop_probe; /usr/lib/wine/wineserver -k 2>/dev/null; cleanup' EXIT
+
+# A failure shows what the windows were like, in words and in a screenshot.
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${probe_pid:-}" ]; then
+        { probe windows; probe focus; probe box; } >&2
+    fi
+    [ -n "${DISPLAY:-}" ] && "$xhelper" shot root "$shots/failure.png" 2>/dev/null
+    exit 1
+}
+
+# A part of the test, and how long the test has run when it starts.
+section() {
+    echo "== $* (${SECONDS} s)"
+}
 
 setup_caption="Гра Рімо"
-tail_lines='\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.' 
 play_caption="Гра Рімо продовження"
+tail_lines='\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
 # Control ids, after the controls' names.
 Button1=101 Edit1=111 Edit2=112 Label1=121 Label2=122 Label3=123 Label4=124 Label5=125 Label6=126
 
-probe() { "$wine" "$probe_exe" "$@"; }
+# The probe runs as a server for the whole test, one command a line: starting
+# Wine for each of several hundred questions would take minutes. It talks
+# through two named pipes, open in this shell on descriptors that every
+# subshell inherits.
+probe_pid=
+start_probe() {
+    rm -f "$work/probe.in" "$work/probe.out"
+    mkfifo "$work/probe.in" "$work/probe.out"
+    "$wine" "$probe_exe" serve <"$work/probe.in" >"$work/probe.out" 2>/dev/null &
+    probe_pid=$!
+    exec {probe_in}>"$work/probe.in" {probe_out}<"$work/probe.out"
+}
+stop_probe() {
+    [ -n "$probe_pid" ] || return 0
+    exec {probe_in}>&- {probe_out}<&-
+    kill "$probe_pid" 2>/dev/null
+    wait "$probe_pid" 2>/dev/null
+    probe_pid=
+}
+probe() { # COMMAND ARG...: prints the answer, returns the probe's status
+    local IFS=$'\t' line
+    printf '%s\n' "$*" >&"$probe_in"
+    while IFS= read -r line <&"$probe_out"; do
+        if [[ $line == $'\x1e'* ]]; then
+            return "${line#$'\x1e'}"
+        fi
+        printf '%s\n' "$line"
+    done
+    return 1
+}
 
 value() { # KEY LINE: a field's value (up to the next blank)
     sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"
 }
 
 window_line() { # CAPTION
-    probe windows | grep -F " caption=$1" | grep -v -F " caption=$1 " | head -n 1
+    grep -F " caption=$1" <<<"$(probe windows)" | grep -v -F " caption=$1 " | head -n 1
 }
 
 control_line() { # CAPTION ID
-    probe controls "$1" | grep "^control id=$2 "
+    grep "^control id=$2 " <<<"$(probe controls "$1")"
 }
 
 text_of() { # CAPTION ID
-    control_line "$1" "$2" | sed 's/.* text=//'
+    sed 's/.* text=//' <<<"$(control_line "$1" "$2")"
 }
 
 # Retries a command for up to ~10 s until it succeeds.
 eventually() {
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         "$@" >/dev/null 2>&1 && return 0
-        sleep 0.2
+        sleep 0.05
     done
     return 1
+}
+
+# Time for the game to act on what was typed or clicked, before checking that
+# it did nothing.
+beat() {
+    sleep 0.4
 }
 
 window_is() { # CAPTION KEY VALUE
@@ -73,11 +133,12 @@ control_centre() { # CAPTION ID
     echo "$((cx + x + w / 2)) $((cy + y + h / 2))"
 }
 
-click_control() { # CAPTION ID
+# Clicks a control, at its middle or this many pixels right of it: a second
+# click on the very spot of the first would be a double click.
+click_control() { # CAPTION ID [DX]
     local x y
     read -r x y < <(control_centre "$1" "$2")
-    xdotool mousemove --sync "$x" "$y" click 1
-    sleep 0.2
+    click_at $((x + ${3:-0})) "$y"
 }
 
 # Clicks into a field, selects what it holds and types over it. xdotool types
@@ -85,6 +146,7 @@ click_control() { # CAPTION ID
 # follow: typed texts are ASCII.
 type_into() { # CAPTION ID TEXT
     click_control "$1" "$2"
+    eventually focus_is "$1" "$2" || fail "a click did not focus control $2 of $1: $(probe focus)"
     xdotool key Home shift+End
     if [ -n "$3" ]; then
         xdotool type --delay 15 -- "$3"
@@ -96,7 +158,6 @@ type_into() { # CAPTION ID TEXT
 
 keys() { # KEY...
     xdotool key "$@"
-    sleep 0.3
 }
 
 focus_is() { # CAPTION ID
@@ -109,14 +170,28 @@ focus_is() { # CAPTION ID
 caret_in() { # CAPTION ID
     local selection
     focus_is "$1" "$2 selection=" || return 1
-    selection=$(probe focus | sed -n 's/.* selection=\([0-9]*,[0-9]*\).*/\1/p')
+    selection=$(sed -n 's/.* selection=\([0-9]*,[0-9]*\).*/\1/p' <<<"$(probe focus)")
     [ "${selection%,*}" = "${selection#*,}" ]
 }
 
-launch() {
-    "$wine" "$rimo" &
+runs=0
+gamelog=
+launch() { # [EXE]: starts the game, its faults logged
+    runs=$((runs + 1))
+    gamelog=$work/game-$runs.log
+    WINEDEBUG=-all,err+seh "$wine" "${1:-$rimo}" 2>"$gamelog" {probe_in}>&- {probe_out}<&- &
     game=$!
     eventually window_is "$setup_caption" visible 1 || fail "the setup window did not appear"
+}
+
+# The game ended, with exit code 0 and no fault that Wine swallowed.
+ended_cleanly() { # HOW
+    await_exit
+    [ "$code" = 0 ] || fail "$1 ended the game with $code"
+    if grep -q 'err:seh' "$gamelog"; then
+        grep 'err:seh' "$gamelog" | sort | uniq -c >&2
+        fail "$1: an exception left a window procedure (Wine ignored it; Windows may not)"
+    fi
 }
 
 start_game() { # N P
@@ -133,17 +208,18 @@ take() { # TEXT: types a take and presses Move
 
 count_is() { text_is "$play_caption" $Label5 "$1"; }
 
-box_open() { probe box | grep -q '^box '; }
+box_open() { probe box >/dev/null; }
+box_gone() { ! box_open; }
 
-# The box is open and laid out: it answers with its text (a long text takes
-# Wine a while to lay out, more so on a busy machine).
+# The box is open, laid out and takes the keyboard: it answers with its text
+# (a long text takes Wine a while to lay out, more so on a busy machine).
 box_ready() {
     local report
     report=$(probe box)
-    grep -q '^text ' <<<"$report" && ! grep -q '<no answer>' <<<"$report"
+    grep -q '^text ' <<<"$report" && ! grep -q '<no answer>' <<<"$report" \
+        && [ "$(value foreground "$(grep '^box ' <<<"$report")")" = 1 ]
 }
 
-# Saves a picture of a screen rectangle "x,y,w,h".
 # Waits for the message box; checks its title, icon, buttons and text (the
 # text's lines joined by \n), and that both game windows are disabled.
 check_box() { # TEXT ICON(0|1) BUTTONS...
@@ -151,7 +227,7 @@ check_box() { # TEXT ICON(0|1) BUTTONS...
     shift 2
     eventually box_ready || fail "no message box: $(probe box)"
     report=$(probe box)
-    [ "$(sed -n 's/^box .* title=//p' <<<"$report")" = rimo ] || fail "the box is titled: $report"
+    [ "$(sed -n 's/^box .* title=//p' <<<"$report")" = "$box_title" ] || fail "the box is titled: $report"
     [ "$(sed -n 's/^text //p' <<<"$report")" = "$want" ] || fail "the box says: $(sed -n 's/^text //p' <<<"$report")"
     [ "$(grep -c '^icon' <<<"$report")" = "$icon" ] || fail "icon: $report"
     buttons=$(sed -n 's/^button .* text=//p' <<<"$report" | tr '\n' ' ')
@@ -163,12 +239,38 @@ check_box() { # TEXT ICON(0|1) BUTTONS...
 # Clicks one of the box's buttons.
 click_box_button() { # TEXT
     local rect x y w h
-    rect=$(probe box | grep "^button .* text=$1\$" | sed -n 's/.* screen=\([^ ]*\).*/\1/p')
+    rect=$(grep "^button .* text=$1\$" <<<"$(probe box)" | sed -n 's/.* screen=\([^ ]*\).*/\1/p')
     IFS=, read -r x y w h <<<"$rect"
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+    click_at $((x + w / 2)) $((y + h / 2))
 }
 
-box_gone() { ! box_open; }
+# Whether rectangle "x,y,w,h" lies inside rectangle "x,y,w,h".
+inside() { # INNER OUTER
+    local x y w h ox oy ow oh
+    IFS=, read -r x y w h <<<"$1"
+    IFS=, read -r ox oy ow oh <<<"$2"
+    ((x >= ox && y >= oy && x + w <= ox + ow && y + h <= oy + oh))
+}
+
+# The open error box shows a long message whole on the screen: the box inside
+# the screen, its text inside the box, the text's room enough for it, both
+# ends of the shortened message and both lines on OK and Cancel in it.
+long_box_on_screen() { # WHAT
+    local report frame client screen textrect needs shown
+    report=$(probe box)
+    frame=$(value frame "$(grep '^box ' <<<"$report")")
+    client=$(value client "$(grep '^box ' <<<"$report")")
+    screen=$(value screen "$(grep '^box ' <<<"$report")")
+    textrect=$(sed -n 's/^textrect screen=\([^ ]*\) .*/\1/p' <<<"$report")
+    needs=$(sed -n 's/^textrect .* needs=//p' <<<"$report")
+    inside "$frame" "$screen" || fail "$1: the box ($frame) runs off the screen ($screen)"
+    inside "$textrect" "$client" || fail "$1: the text ($textrect) runs out of the box ($client)"
+    IFS=, read -r _ _ w h <<<"$textrect"
+    ((${needs%x*} <= w && ${needs#*x} <= h)) || fail "$1: the text needs $needs, it has ${w}x$h"
+    shown=$(sed -n 's/^text //p' <<<"$report")
+    [[ $shown == '"777'*'…'*'777" is an invalid integer.'"$tail_lines" ]] || fail "$1: the box shows ${shown:0:200}"
+    ((${#shown} < 1000)) || fail "$1: the box shows ${#shown} characters"
+}
 
 shot() { # FILE RECT
     local x y w h
@@ -176,29 +278,75 @@ shot() { # FILE RECT
     "$xhelper" shot root "$shots/$1" "$x" "$y" "$w" "$h" || fail "no screenshot $1"
 }
 
-echo "== a Wine prefix of its own"
+box_title=$(basename "$rimo" .exe)
+
+# ---------------------------------------------------------------------------
+# The narrow faces hidden: run by the main part below, as root, in a mount
+# namespace of its own, on the display and prefix the main part made.
+if [ "${5:-}" = --narrow-faces-hidden ]; then
+    empty=$(mktemp)
+    while read -r font; do
+        mount --bind "$empty" "$font" || fail "cannot hide $font"
+    done < <(fc-list : file | sed 's/: *$//' | grep -i narrow)
+    start_probe
+    launch
+    start_game 20 3
+    take 2
+    eventually window_is "$play_caption" visible 1 || fail "the play window went away"
+    eventually text_is "$play_caption" $Label5 18 || fail "a take of 2 left $(text_of "$play_caption" $Label5)"
+    # Every label as wide as designed or narrower, inside the client area: in
+    # Arial at its natural width "Другий гравець" runs past the window's edge.
+    report=$(probe fits "$play_caption") || fail "a label runs out of the play window: $report"
+    for designed in "$Label1 99" "$Label2 81" "$Label4 126"; do
+        read -r id width <<<"$designed"
+        rect=$(value rect "$(control_line "$play_caption" "$id")")
+        IFS=, read -r _ _ w _ <<<"$rect"
+        ((w > 0 && w <= width)) || fail "label $id is $w wide in the narrowed face, designed $width"
+    done
+    shot play-narrowed.png "$(value frame "$(window_line "$play_caption")")"
+    probe syscommand "$setup_caption" close
+    ended_cleanly "closing the setup window (narrowed faces)"
+    stop_probe
+    echo "narrowed faces: passed"
+    exit 0
+fi
+
+section "a Wine prefix of its own"
 start_x 1280x1024
 if [ ! -d "$WINEPREFIX" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    # A virtual desktop named "shell" has Wine's task bar.
+    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x1024 /f >/dev/null 2>&1
     # Until the prefix's first start has settled, Wine draws no title bars.
     /usr/lib/wine/wineserver -w
 fi
+start_probe
 
-echo "== start-up: the setup window alone"
+section "start-up: the setup window alone, one task-bar button with the application title"
 launch
 window_is "$play_caption" visible 0 || fail "the play window shows before Start"
 eventually focus_is "$setup_caption" $Edit1 || fail "the text cursor is not in Edit1: $(probe focus)"
+report=$(probe taskbar)
+buttons=$(grep '^button ' <<<"$report")
+[ "$(grep -c . <<<"$buttons")" = 1 ] || fail "not one task-bar button: $report"
+[ "$(sed 's/.* caption=//' <<<"$buttons")" = rimo ] || fail "the task-bar button is labelled: $buttons"
 line=$(window_line "$setup_caption")
-[ "$(value owner "$line")" = none ] || fail "the setup window has an owner"
+[ "$(value owner "$line")" = "$(value class "$buttons")" ] || fail "the setup window is not owned by the task-bar window: $line"
 [ "$(value client "$line" | cut -d, -f3,4)" = 460,394 ] || fail "setup client area: $line"
 line=$(window_line "$play_caption")
-[ "$(value owner "$line")" = TForm1 ] || fail "the play window is not owned by the setup window: $line"
+[ "$(value owner "$line")" = "$(value class "$buttons")" ] || fail "the play window is not owned by the task-bar window: $line"
 [ "$(value client "$line" | cut -d, -f3,4)" = 446,397 ] || fail "play client area: $line"
-[ "$(value frame "$line" | cut -d, -f1,2)" = 704,223 ] || fail "the play window's frame is not at 704,223: $line"
+"$xhelper" shot root "$shots/desktop.png" || fail "no screenshot of the desktop"
 
-echo "== the layouts"
+section "screen-reader names"
+for named in "$setup_caption|$Edit1|Кількість предметів" "$setup_caption|$Edit2|По скільки брати" \
+    "$play_caption|$Edit1|Скільки взяти"; do
+    IFS='|' read -r caption id want <<<"$named"
+    [ "$(probe name "$caption" "$id")" = "name $want" ] || fail "control $id of $caption is named: $(probe name "$caption" "$id")"
+done
+
+section "the layouts"
 check_control() { # CAPTION ID CLASS X Y W H VISIBLE TEXT: labels size to their text
     local line rect x y w h
     line=$(control_line "$1" "$2") || fail "no control $2 in $1"
@@ -231,12 +379,14 @@ check_control "$play_caption" $Button1 Button 176 184 96 38 1 'Граємо'
 check_control "$play_caption" $Label5 Static 202 24 70 31 1 'Label5'
 check_control "$play_caption" $Label6 Static 32 258 51 23 1 'Label6'
 # Tab stops first, in tab order, then the labels: fields and buttons lie above labels.
-order=$(probe controls "$play_caption" | sed -n 's/^control id=\([0-9]*\) .*/\1/p' | tr '\n' ' ')
+order=$(sed -n 's/^control id=\([0-9]*\) .*/\1/p' <<<"$(probe controls "$play_caption")" | tr '\n' ' ')
 [ "$order" = "$Edit1 $Button1 $Label6 $Label5 $Label4 $Label3 $Label2 $Label1 " ] || fail "stacking: $order"
 shot setup.png "$(value frame "$(window_line "$setup_caption")")"
 
-echo "== a whole game, 20 and 3"
+section "a whole game, 20 and 3"
 start_game 20 3
+[ "$(value frame "$(window_line "$play_caption")" | cut -d, -f1,2)" = 704,223 ] \
+    || fail "the play window's frame is not at 704,223: $(window_line "$play_caption")"
 eventually count_is 20 || fail "the count shows $(text_of "$play_caption" $Label5)"
 text_is "$play_caption" $Label6 '' || fail "the result line is not empty"
 shot play-start.png "$(value frame "$(window_line "$play_caption")")"
@@ -262,7 +412,7 @@ shot play-over.png "$(value frame "$(window_line "$play_caption")")"
 probe syscommand "$play_caption" close
 eventually window_is "$play_caption" visible 0 || fail "the play window did not close"
 
-echo "== the keyboard: Tab, Enter, Space, arrows, Escape"
+section "the keyboard: Tab, Enter, Space, arrows, Escape"
 click_control "$setup_caption" $Edit1
 for next in $Edit2 $Button1 $Edit1 $Edit2; do
     keys Tab
@@ -276,15 +426,16 @@ type_into "$setup_caption" $Edit1 20
 type_into "$setup_caption" $Edit2 345
 keys End Return
 # Enter in a field starts nothing and selects the field's whole text.
-window_is "$play_caption" visible 0 || fail "Enter in a field started a game"
 eventually focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "Enter in a field: $(probe focus)"
+beat
+window_is "$play_caption" visible 0 || fail "Enter in a field started a game"
 # Entering a field by Tab selects its whole text.
 keys shift+Tab
 eventually focus_is "$setup_caption" "$Edit1 selection=0,2" || fail "Shift+Tab into a field: $(probe focus)"
 # The first click into a field selects it all; a second places the cursor.
 click_control "$setup_caption" $Edit2
 eventually focus_is "$setup_caption" "$Edit2 selection=0,3" || fail "the first click into a field: $(probe focus)"
-click_control "$setup_caption" $Edit2
+click_control "$setup_caption" $Edit2 8
 eventually caret_in "$setup_caption" $Edit2 || fail "a second click did not place the cursor: $(probe focus)"
 type_into "$setup_caption" $Edit2 3
 # Arrows on a button move the focus: back to Edit2, on to Edit1 (wrapping).
@@ -299,6 +450,7 @@ eventually focus_is "$setup_caption" $Edit2 || fail "Left on the button went to 
 keys Tab Down
 eventually focus_is "$setup_caption" $Edit1 || fail "Down on the button went to $(probe focus)"
 keys Escape
+beat
 window_is "$setup_caption" visible 1 || fail "Escape closed the setup window"
 # Enter on the focused button presses it.
 keys shift+Tab
@@ -318,6 +470,7 @@ xdotool type 3
 keys Tab Return
 eventually count_is 15 || fail "Enter on Move: the count is $(text_of "$play_caption" $Label5)"
 keys Escape
+beat
 window_is "$play_caption" visible 1 || fail "Escape closed the play window"
 count_is 15 || fail "Escape changed the count"
 # After a click on Move the focus stays there: Enter runs Move again on the
@@ -330,8 +483,17 @@ check_box "\"\" is an invalid integer.$tail_lines" 1 OK Cancel
 keys Return
 eventually box_gone || fail "the error box stayed after Enter"
 count_is 14 || fail "a Move on an empty field changed the count"
-# The game ends with a click on Move: no control keeps the focus, and the next
-# activation gives it to the field.
+
+section "the first click into a field of the other window selects its whole text"
+type_into "$play_caption" $Edit1 123
+click_control "$setup_caption" $Label2
+eventually window_is "$setup_caption" foreground 1 || fail "a click did not activate the setup window"
+click_control "$play_caption" $Edit1
+eventually focus_is "$play_caption" "$Edit1 selection=0,3" || fail "the first click from the other window: $(probe focus)"
+click_control "$play_caption" $Edit1 8
+eventually caret_in "$play_caption" $Edit1 || fail "a second click did not place the cursor: $(probe focus)"
+
+section "game over by a click on Move: the next activation focuses the field"
 type_into "$setup_caption" $Edit1 2
 click_control "$setup_caption" $Button1
 eventually count_is 2 || fail "Start 2 3: the count is $(text_of "$play_caption" $Label5)"
@@ -346,39 +508,43 @@ eventually focus_is "$play_caption" $Edit1 || fail "activating the play window f
 probe syscommand "$play_caption" close
 eventually window_is "$play_caption" visible 0 || fail "the play window did not close"
 
-echo "== a field takes 100 000 characters"
+section "100 000 characters pasted into either field: the error box stays on the screen"
+# The limit's field first, while the pile's still holds a number.
 probe clipboard 100000 7
-click_control "$setup_caption" $Edit1
-keys Home shift+End ctrl+v
 length_is() { [ "$(value length "$(control_line "$1" "$2")")" = "$3" ]; }
-eventually length_is "$setup_caption" $Edit1 100000 \
-    || fail "pasted 100 000 characters, the field holds $(value length "$(control_line "$setup_caption" $Edit1)")"
-click_control "$setup_caption" $Button1
-eventually box_ready || fail "no error box for 100 000 digits: $(probe box)"
-report=$(probe box)
-shown=$(sed -n 's/^text //p' <<<"$report")
-[[ $shown == '"777'*'…'*'777" is an invalid integer.'"$tail_lines" ]] || fail "the box shows: ${shown:0:200}"
-((${#shown} < 1000)) || fail "the box shows ${#shown} characters"
-keys Return
-eventually box_gone || fail "the error box stayed after Enter"
-type_into "$setup_caption" $Edit1 20
+for field in $Edit2 $Edit1; do
+    click_control "$setup_caption" $field
+    keys Home shift+End ctrl+v
+    eventually length_is "$setup_caption" $field 100000 \
+        || fail "pasted 100 000 characters, the field holds $(value length "$(control_line "$setup_caption" $field)")"
+    click_control "$setup_caption" $Button1
+    eventually box_ready || fail "no error box for 100 000 digits: $(probe box)"
+    long_box_on_screen "a paste in field $field"
+    shot long-box-$field.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
+    keys Return
+    eventually box_gone || fail "the error box stayed after Enter"
+done
+# Typing over 100 000 characters takes Wine's edit control long: set them.
+probe settext "$setup_caption" $Edit1 1 20 >/dev/null
+probe settext "$setup_caption" $Edit2 1 3 >/dev/null
+eventually text_is "$setup_caption" $Edit1 20 || fail "the pile's field was not reset"
 
-echo "== a take above the limit is refused"
+section "a take above the limit is refused"
 start_game 20 3
 take 4
 check_box 'брати не більше 3' 0 OK
-shot refusal-box.png "$(value frame "$(probe box | grep '^box ')")"
+shot refusal-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
 keys Return
 eventually box_gone || fail "the refusal stayed after Enter"
 count_is 20 || fail "a refused take changed the count"
 text_is "$play_caption" $Edit1 4 || fail "a refused take emptied the field"
-window_is "$play_caption" enabled 1 || fail "the play window stayed disabled"
+eventually window_is "$play_caption" enabled 1 || fail "the play window stayed disabled"
 
-echo "== text that is no number, in each field: OK goes on"
+section "text that is no number, in each field: OK goes on"
 type_into "$setup_caption" $Edit1 x
 click_control "$setup_caption" $Button1
 check_box "\"x\" is an invalid integer.$tail_lines" 1 OK Cancel
-shot error-box.png "$(value frame "$(probe box | grep '^box ')")"
+shot error-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
 keys Return
 eventually box_gone || fail "the error box stayed after Enter"
 count_is 20 || fail "a refused Start changed the count"
@@ -398,7 +564,7 @@ eventually box_gone || fail "the error box stayed after Enter"
 count_is 18 || fail "a take that is no number changed the count"
 text_is "$play_caption" $Edit1 '2 x' || fail "a take that is no number did not stay in the field"
 
-echo "== the two mended faults: no wrap-around"
+section "the two mended faults: no wrap-around"
 type_into "$setup_caption" $Edit1 2
 type_into "$setup_caption" $Edit2 3
 click_control "$setup_caption" $Button1
@@ -417,7 +583,7 @@ keys Escape
 eventually box_gone || fail "the refusal stayed after Escape"
 count_is -2147483648 || fail "a move past the 32-bit range changed the count"
 
-echo "== closing the play window hides it; Start shows it again where it was"
+section "closing the play window hides it; Start shows it again where it was"
 frame=$(value frame "$(window_line "$play_caption")")
 probe syscommand "$play_caption" close
 eventually window_is "$play_caption" visible 0 || fail "closing the play window did not hide it"
@@ -429,40 +595,98 @@ eventually window_is "$play_caption" visible 1 || fail "Start did not show the p
 eventually count_is 9 || fail "Start did not set the count"
 eventually window_is "$play_caption" foreground 1 || fail "Start did not bring the play window to the front"
 
-echo "== minimising: the setup window takes the play window with it"
-probe syscommand "$setup_caption" minimize
-eventually window_is "$setup_caption" iconic 1 || fail "the setup window did not minimise"
-eventually window_is "$play_caption" visible 0 || fail "the play window stayed on screen: $(window_line "$play_caption")"
-probe syscommand "$setup_caption" restore
-eventually window_is "$setup_caption" iconic 0 || fail "the setup window did not come back"
-eventually window_is "$play_caption" visible 1 || fail "the play window did not come back with it"
+section "minimising: the setup window and the task-bar button take every window"
+button_is() { [ "$(value "$1" "$(grep '^button ' <<<"$(probe taskbar)")")" = "$2" ]; }
+for how in "setup window" "task-bar button"; do
+    if [ "$how" = "setup window" ]; then
+        probe syscommand "$setup_caption" minimize
+    else
+        probe taskbar minimize
+    fi
+    eventually button_is iconic 1 || fail "minimising the $how left the task-bar window: $(probe taskbar)"
+    eventually window_is "$setup_caption" visible 0 || fail "the $how left the setup window on screen"
+    eventually window_is "$play_caption" visible 0 || fail "the $how left the play window on screen"
+    "$xhelper" shot root "$shots/minimised.png" || fail "no screenshot"
+    probe taskbar restore
+    eventually button_is iconic 0 || fail "the task-bar button did not restore: $(probe taskbar)"
+    eventually window_is "$setup_caption" visible 1 || fail "the setup window did not come back"
+    eventually window_is "$play_caption" visible 1 || fail "the play window did not come back with it"
+    window_is "$setup_caption" iconic 0 || fail "the setup window came back minimised"
+    # Activation goes on to the form that was active last, the play window.
+    eventually window_is "$play_caption" foreground 1 || fail "restoring left no form active: $(probe windows)"
+done
 probe syscommand "$play_caption" minimize
 eventually window_is "$play_caption" iconic 1 || fail "the play window did not minimise"
-window_is "$setup_caption" iconic 0 || fail "minimising the play window took the setup window"
+beat
+window_is "$setup_caption" visible 1 || fail "minimising the play window hid the setup window"
+button_is iconic 0 || fail "minimising the play window minimised the application"
 click_control "$setup_caption" $Button1
 eventually window_is "$play_caption" iconic 0 || fail "Start left the play window minimised"
+eventually window_is "$play_caption" foreground 1 || fail "Start did not bring the play window to the front"
 
-echo "== Cancel in the error box ends the game with exit code 0"
+section "Cancel in the error box ends the game with exit code 0"
 take x
 check_box "\"x\" is an invalid integer.$tail_lines" 1 OK Cancel
 click_box_button Cancel
-await_exit
-[ "$code" = 0 ] || fail "Cancel ended the game with $code"
+ended_cleanly "Cancel"
 
-echo "== Escape in the error box ends it too"
-launch
-start_game 5 2
-take ''
-check_box "\"\" is an invalid integer.$tail_lines" 1 OK Cancel
-keys Escape
-await_exit
-[ "$code" = 0 ] || fail "Escape ended the game with $code"
+section "Escape in the error box, and closing it, end it too"
+for how in Escape close; do
+    launch
+    start_game 5 2
+    take ''
+    check_box "\"\" is an invalid integer.$tail_lines" 1 OK Cancel
+    if [ $how = Escape ]; then keys Escape; else probe box close; fi
+    ended_cleanly "$how in the error box"
+done
 
-echo "== closing the setup window with the play window open ends the game, exit code 0"
-launch
-start_game 20 3
-probe syscommand "$setup_caption" close
-await_exit
-[ "$code" = 0 ] || fail "closing the setup window ended the game with $code"
+section "the setup window's close, Alt+F4, the task bar's Close: exit code 0"
+for how in close alt+F4 taskbar; do
+    launch
+    start_game 20 3
+    case $how in
+    close) probe syscommand "$setup_caption" close ;;
+    alt+F4)
+        click_control "$setup_caption" $Label2
+        eventually window_is "$setup_caption" foreground 1 || fail "a click did not activate the setup window"
+        keys alt+F4
+        ;;
+    taskbar) probe taskbar close ;;
+    esac
+    ended_cleanly "$how"
+done
+
+section "another error than a conversion error, under another name"
+# A test build fails every action on request; renamed, the program carries
+# its new name on the task bar and in its boxes.
+cp "$rimo" "$work/gra.rimo.exe"
+box_title=gra.rimo
+RIMO_TEST_FAULT='vector::_M_default_append' launch "$work/gra.rimo.exe"
+[ "$(grep '^button ' <<<"$(probe taskbar)" | sed 's/.* caption=//')" = gra.rimo ] \
+    || fail "renamed, the task-bar button reads: $(probe taskbar)"
+type_into "$setup_caption" $Edit1 20
+type_into "$setup_caption" $Edit2 3
+click_control "$setup_caption" $Button1
+check_box "vector::_M_default_append.$tail_lines" 1 OK Cancel
+keys Return
+eventually box_gone || fail "the error box stayed after OK"
+eventually window_is "$setup_caption" enabled 1 || fail "OK did not give the setup window back"
+window_is "$play_caption" visible 0 || fail "the failed Start still showed the play window"
+click_control "$setup_caption" $Button1
+check_box "vector::_M_default_append.$tail_lines" 1 OK Cancel
+click_box_button Cancel
+ended_cleanly "Cancel after another error"
+box_title=$(basename "$rimo" .exe)
+
+section "the narrow faces hidden: Arial narrowed"
+stop_probe
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w
+if [ "$(id -u)" -eq 0 ]; then
+    unshare -m --propagation private bash "${BASH_SOURCE[0]}" "$rimo" "$probe_exe" "$xhelper" "$work" \
+        --narrow-faces-hidden || fail "the play window in the narrowed face"
+else
+    echo "(skipped: hiding fonts takes a mount namespace, and so root)"
+fi
 
 echo "win32: all passed; screenshots in $shots"

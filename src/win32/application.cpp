@@ -1,0 +1,199 @@
+#include "application.h"
+
+#include "form.h"
+#include "messageboxes.h"
+#include "texts.h"
+#include "utf16.h"
+
+#include <stdexcept>
+
+namespace rimo::win32 {
+
+namespace {
+
+constexpr const wchar_t *ClassName = L"RimoApplication";
+// Posted to the application window when it is activated: activation goes on
+// to a form once the system has finished activating the window.
+constexpr UINT PassActivation = WM_APP + 1;
+
+} // namespace
+
+std::wstring titleOfThisProgram()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return widen(rimo::applicationTitle(narrow(path), PathStyle::Windows));
+}
+
+namespace {
+
+bool minimizing(int show)
+{
+    return show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_FORCEMINIMIZE;
+}
+
+} // namespace
+
+Application::Application(HINSTANCE instance)
+    : m_instance(instance)
+    , m_title(titleOfThisProgram())
+    , m_icon(LoadIconW(instance, L"MAINICON"))
+    , m_smallIcon(static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)))
+    , m_boundary([this](const std::string &report) { return showErrorReport(m_window, m_title, report); })
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = m_icon;
+    windowClass.hIconSm = m_smallIcon;
+    windowClass.lpszClassName = ClassName;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the application window class");
+    // A window with a caption but no size, in the middle of the screen: the
+    // task bar lists it (visible, owned by no one, not a tool window), and
+    // there is nothing of it to see.
+    CreateWindowExW(0, ClassName, m_title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                    GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+                    instance, this);
+    if (!m_window)
+        throw std::runtime_error("cannot create the application window");
+    giveIcons(m_window);
+    AddClipboardFormatListener(m_window);
+}
+
+Application::~Application()
+{
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+    UnregisterClassW(ClassName, m_instance);
+    // The large icon is the system's shared copy of the resource; the small
+    // one was made to measure.
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+}
+
+void Application::giveIcons(HWND window) const
+{
+    // Besides the class's: the shell and other programs ask a window itself.
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+}
+
+void Application::runAction(const std::function<void()> &action)
+{
+    if (!m_boundary.run(action))
+        end();
+}
+
+void Application::minimize()
+{
+    // As its minimise command would: the window system hides the windows it
+    // owns first.
+    SendMessageW(m_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void Application::end()
+{
+    m_ending = true;
+    // Ends a nested loop too, a message box's, should one be running.
+    PostQuitMessage(0);
+}
+
+int Application::run(HWND mainForm, int show)
+{
+    m_mainForm = mainForm;
+    ShowWindow(m_window, SW_SHOWNA);
+    if (minimizing(show)) {
+        // Started minimised: the application is, not the form alone.
+        ShowWindow(mainForm, SW_SHOWNOACTIVATE);
+        minimize();
+    } else {
+        ShowWindow(mainForm, show);
+    }
+    UpdateWindow(mainForm);
+
+    MSG message;
+    while (!m_ending && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The keyboard rules of a dialog box, for the form the message is for.
+        HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (Form::isForm(form) && IsDialogMessageW(form, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    // Owned windows go first: both forms, then the application window.
+    RemoveClipboardFormatListener(m_window);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+    DestroyWindow(m_window);
+    m_window = nullptr;
+    return 0;
+}
+
+void Application::passActivation()
+{
+    if (GetActiveWindow() != m_window || IsIconic(m_window))
+        return;
+    HWND target = m_lastActive && IsWindowVisible(m_lastActive) ? m_lastActive : m_mainForm;
+    if (!target)
+        return;
+    // A form disabled under a message box hands on to the box.
+    if (!IsWindowEnabled(target))
+        if (HWND popup = GetWindow(m_window, GW_ENABLEDPOPUP))
+            target = popup;
+    SetForegroundWindow(target);
+}
+
+LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Application *application = nullptr;
+    if (message == WM_NCCREATE) {
+        application = static_cast<Application *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        application->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
+    } else {
+        application = reinterpret_cast<Application *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!application)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return application->guard([&] { return application->handle(message, wParam, lParam); });
+}
+
+LRESULT Application::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETMINMAXINFO:
+        // No smallest size of a captioned window: it stays of no size.
+        reinterpret_cast<MINMAXINFO *>(lParam)->ptMinTrackSize = {0, 0};
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            PostMessageW(m_window, PassActivation, 0, 0);
+        return 0;
+    case PassActivation:
+        passActivation();
+        return 0;
+    case WM_CLOSE:
+        // The Close of the task-bar button's menu.
+        end();
+        return 0;
+    case WM_CLIPBOARDUPDATE:
+        cleanCopiedBoxText();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+} // namespace rimo::win32

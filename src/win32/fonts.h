@@ -1,0 +1,47 @@
+#pragma once
+
+// The fonts of one window's layout. A face the layout names stands in by its
+// metric twin where it is not installed. Arial Narrow, which a stock Windows
+// lacks (office suites bring it), stands in by Arial narrowed until every
+// label of the layout is again as wide as designed.
+
+#include "gdiobject.h"
+#include "layout.h"
+
+#include <string>
+#include <vector>
+
+namespace rimo::win32 {
+
+class LayoutFonts
+{
+public:
+    explicit LayoutFonts(const FormLayout &layout);
+
+    // The control's font, or the window's when it has none of its own; each
+    // made once, when first asked for.
+    HFONT fontFor(const ControlLayout &control);
+
+private:
+    // What stands in for a face the layout names.
+    struct Face
+    {
+        std::wstring_view designed;
+        std::wstring name;
+        double narrowing = 1.0; // the share of its natural width the face is drawn at
+    };
+    struct Font
+    {
+        FontLayout layout;
+        GdiObject object;
+    };
+
+    const Face &faceFor(std::wstring_view designed);
+    GdiObject make(const FontLayout &font, const Face &face);
+
+    const FormLayout &m_layout;
+    std::vector<Face> m_faces;
+    std::vector<Font> m_fonts;
+};
+
+} // namespace rimo::win32

@@ -1,0 +1,277 @@
+#include "form.h"
+
+#include "accessibility.h"
+#include "application.h"
+#include "texts.h"
+#include "utf16.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace rimo::win32 {
+
+namespace {
+
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW;
+
+RECT rectInParent(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+Form::Form(Application &application, const FormLayout &layout)
+    : m_application(application)
+    , m_layout(layout)
+    , m_background(CreateSolidBrush(layout.background))
+    , m_fonts(layout)
+    , m_keyboard(application)
+{
+}
+
+void Form::create(POINT position)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = m_application.instance();
+    // No icon of its own: the application's.
+    windowClass.hIcon = m_application.icon();
+    windowClass.hIconSm = m_application.smallIcon();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(m_background.get());
+    windowClass.lpszClassName = m_layout.className;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the window class");
+
+    const SIZE frame = frameSize(m_layout);
+    CreateWindowExW(0, m_layout.className, widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
+                    frame.cx, frame.cy, m_application.handle(), nullptr, m_application.instance(), this);
+    if (!m_window)
+        throw std::runtime_error("cannot create a window");
+    m_application.giveIcons(m_window);
+    m_keyboard.setForm(m_window);
+    createControls();
+}
+
+Form::~Form()
+{
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        HWND window = m_window;
+        m_window = nullptr;
+        DestroyWindow(window);
+    }
+    UnregisterClassW(m_layout.className, m_application.instance());
+}
+
+SIZE Form::frameSize(const FormLayout &layout)
+{
+    RECT rect{0, 0, layout.clientWidth, layout.clientHeight};
+    AdjustWindowRectEx(&rect, FrameStyle, FALSE, 0);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool Form::isForm(HWND window)
+{
+    // The class's own procedure: subclassing a window changes the window's.
+    return window && GetClassLongPtrW(window, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(windowProc);
+}
+
+void Form::createControls()
+{
+    for (const ControlLayout &control : m_layout.controls) {
+        const wchar_t *windowClass = L"STATIC";
+        DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0);
+        DWORD exStyle = 0;
+        switch (control.kind) {
+        case Button:
+            windowClass = L"BUTTON";
+            style |= BS_PUSHBUTTON;
+            break;
+        case Edit:
+            windowClass = L"EDIT";
+            style |= ES_LEFT | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case Label:
+            // No prefix characters, and lines break only where the text does.
+            style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+            break;
+        }
+        if (control.tabOrder >= 0)
+            style |= WS_TABSTOP;
+
+        const std::string text = control.lines.empty() ? std::string(control.text) : joinLines(control.lines, "\r\n");
+        const Rect &rect = control.rect;
+        HWND window = CreateWindowExW(exStyle, windowClass, widen(text).c_str(), style, rect.left, rect.top,
+                                      rect.width, rect.height, m_window,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                      m_application.instance(), nullptr);
+        if (!window)
+            throw std::runtime_error("cannot create a control");
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts.fontFor(control)), FALSE);
+
+        switch (control.kind) {
+        case Edit:
+            SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no limit of its own
+            m_keyboard.attachField(window);
+            break;
+        case Button:
+            m_keyboard.attachButton(window);
+            break;
+        case Label:
+            fitLabel(window);
+            break;
+        }
+        if (!control.accessibleName.empty())
+            nameForScreenReaders(m_application, window, control.accessibleName);
+    }
+
+    // Stacking, top to bottom: the tab stops in tab order (the dialog manager
+    // follows this order for Tab), then the labels, a later one above an
+    // earlier one. Fields and buttons always lie above labels.
+    std::vector<const ControlLayout *> order;
+    for (const ControlLayout &control : m_layout.controls)
+        if (control.tabOrder >= 0)
+            order.push_back(&control);
+    std::sort(order.begin(), order.end(),
+              [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
+    for (auto control = m_layout.controls.rbegin(); control != m_layout.controls.rend(); ++control)
+        if (control->tabOrder < 0)
+            order.push_back(&*control);
+    for (const ControlLayout *control : order)
+        SetWindowPos(this->control(control->id), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+const ControlLayout *Form::layoutOf(HWND control) const
+{
+    if (!control || GetParent(control) != m_window)
+        return nullptr;
+    const int id = GetDlgCtrlID(control);
+    for (const ControlLayout &entry : m_layout.controls)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+std::string Form::text(int id) const
+{
+    return narrow(windowText(control(id)));
+}
+
+void Form::setText(int id, std::string_view text)
+{
+    SetWindowTextW(control(id), widen(text).c_str());
+}
+
+void Form::fitLabel(HWND label)
+{
+    const std::wstring text = windowText(label);
+    HDC dc = GetDC(label);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), int(text.size()), &size, DT_CALCRECT | DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, size.right - size.left, size.bottom - size.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::setLabelText(int id, std::string_view text)
+{
+    HWND label = control(id);
+    RECT before = rectInParent(label);
+    SetWindowTextW(label, widen(text).c_str());
+    fitLabel(label);
+    // A label paints no background: the window repaints what it covered and
+    // covers now, then the labels draw their text over it.
+    const RECT after = rectInParent(label);
+    RECT both;
+    UnionRect(&both, &before, &after);
+    RedrawWindow(m_window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form::setControlVisible(int id, bool visible)
+{
+    ShowWindow(control(id), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Form::runAction(const std::function<void()> &action)
+{
+    m_application.runAction(action);
+}
+
+LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Form *form = nullptr;
+    if (message == WM_NCCREATE) {
+        form = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        form->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    } else {
+        form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->m_window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->m_application.guard([&] { return form->handle(message, wParam, lParam); });
+}
+
+LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (handleMessage(message, wParam, lParam, result))
+        return result;
+
+    switch (message) {
+    case WM_CTLCOLORSTATIC: {
+        // Labels: their colour on no background of their own.
+        const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, entry && entry->colour != DefaultColour ? entry->colour : Black);
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    case WM_CTLCOLOREDIT: {
+        const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, entry && entry->colour != DefaultColour ? entry->colour : Black);
+        SetBkColor(dc, White);
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    case WM_CTLCOLORBTN:
+        // The corners around a push button.
+        return reinterpret_cast<LRESULT>(m_background.get());
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            m_application.formActivated(m_window);
+        m_keyboard.activate(wParam);
+        return 0;
+    case WM_COMMAND:
+        if (m_keyboard.command(wParam))
+            return 0;
+        if (LOWORD(wParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
+            Button1Click();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+} // namespace rimo::win32

@@ -1,0 +1,85 @@
+#pragma once
+
+// A top-level window made from its stored layout. The derived window handles
+// its own button; everything else every form does is here.
+
+#include "fonts.h"
+#include "gdiobject.h"
+#include "keyboard.h"
+#include "layout.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rimo::win32 {
+
+class Application;
+
+class Form
+{
+public:
+    Form(const Form &) = delete;
+    Form &operator=(const Form &) = delete;
+    // Detaches from the window before destroying it, should it still exist:
+    // no message reaches a form that is half destroyed.
+    virtual ~Form();
+
+    HWND handle() const { return m_window; }
+    HWND control(int id) const { return GetDlgItem(m_window, id); }
+
+    // A window made from a stored layout: one of the form classes.
+    static bool isForm(HWND window);
+
+    std::string text(int id) const;
+    void setText(int id, std::string_view text);
+    // Sets a label's text and resizes it to the text, keeping its top-left.
+    void setLabelText(int id, std::string_view text);
+    // Shows or hides a control; for a label the area it leaves is repainted.
+    void setControlVisible(int id, bool visible);
+
+protected:
+    Form(Application &application, const FormLayout &layout);
+
+    // Creates the window, hidden, with its controls; the derived window's
+    // constructor calls it, so that the window's messages reach that window.
+    // `position` is where its frame goes, CW_USEDEFAULT for the window
+    // system's default place. It is owned by the application window, which
+    // carries the program's one task-bar button.
+    void create(POINT position);
+
+    Application &application() const { return m_application; }
+
+    // The window's action: the click of its Button1, run through the action
+    // boundary.
+    virtual void Button1Click() = 0;
+    void runAction(const std::function<void()> &action);
+
+    // The derived window's own messages; returns true when it handled one.
+    virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) = 0;
+
+    // The frame's size for the layout's client area.
+    static SIZE frameSize(const FormLayout &layout);
+
+    // Leaves the window without a focused control until it is next activated,
+    // which then focuses the first control in tab order.
+    void dropFocus() { m_keyboard.dropFocus(); }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    const ControlLayout *layoutOf(HWND control) const;
+    void fitLabel(HWND label);
+
+    Application &m_application;
+    const FormLayout &m_layout;
+    HWND m_window = nullptr;
+    GdiObject m_background;
+    LayoutFonts m_fonts;
+    KeyboardRules m_keyboard;
+};
+
+} // namespace rimo::win32
