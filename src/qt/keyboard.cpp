@@ -17,9 +17,11 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Enter selects the whole text and presses nothing; entering the field with
-// the mouse selects the whole text on the release of that first click, as
-// entering it by Tab does (QLineEdit already does the latter).
+// Enter selects the whole text and presses nothing. The first click after the
+// field gained the focus selects its whole text on release, as entering it by
+// Tab does (QLineEdit already does that): a click into it from another control,
+// or into the field of a window that the click activates, which gives the
+// field its focus back before the click arrives.
 class FieldRules : public QObject
 {
 public:
@@ -31,6 +33,7 @@ protected:
         auto *field = static_cast<QLineEdit *>(watched);
         switch (event->type()) {
         case QEvent::KeyPress: {
+            m_selectOnRelease = false;
             auto *key = static_cast<QKeyEvent *>(event);
             if (isEnter(key->key()) && !(key->modifiers() & ~Qt::KeypadModifier)) {
                 field->selectAll();
@@ -38,9 +41,11 @@ protected:
             }
             break;
         }
-        case QEvent::FocusIn:
-            m_selectOnRelease = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            m_selectOnRelease = reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
             break;
+        }
         case QEvent::FocusOut:
             m_selectOnRelease = false;
             break;

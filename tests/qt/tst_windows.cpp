@@ -32,6 +32,7 @@ private slots:
     void arrowKeysOnButtonMoveFocus_data();
     void arrowKeysOnButtonMoveFocus();
     void enteringFieldSelectsWholeText();
+    void firstClickFromOtherWindowSelectsWholeText();
     void escapeDoesNothing();
     void focusStaysOnMoveAfterClick();
     void gameOverFocusesFieldOnNextActivation();
@@ -204,6 +205,25 @@ void TestWindows::enteringFieldSelectsWholeText()
     // ...a second click places the cursor as usual.
     QTest::mouseClick(windows.pileField(), Qt::LeftButton, {}, QPoint(5, 10));
     QVERIFY(!windows.pileField()->hasSelectedText());
+}
+
+// A click into the field of the other window activates that window, which
+// gives the field the focus back before the click arrives: it is still the
+// first click since the field gained the focus.
+void TestWindows::firstClickFromOtherWindowSelectsWholeText()
+{
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+    windows.takeField()->setText("123");
+    windows.takeField()->setFocus(Qt::OtherFocusReason);
+    windows.takeField()->deselect();
+    QVERIFY(Windows::activate(windows.form1.get()));
+    QVERIFY(Windows::activate(windows.form2));
+    QCOMPARE(QApplication::focusWidget(), windows.takeField());
+    QTest::mouseClick(windows.takeField(), Qt::LeftButton, {}, QPoint(5, 10));
+    QCOMPARE(windows.takeField()->selectedText(), QStringLiteral("123"));
+    QTest::mouseClick(windows.takeField(), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!windows.takeField()->hasSelectedText());
 }
 
 void TestWindows::escapeDoesNothing()
