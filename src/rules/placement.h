@@ -24,6 +24,9 @@ struct Area
     Size size;
 };
 
+// Where the play window's frame first opens on the screen, as designed.
+inline constexpr Point PlayDesignedPosition{704, 223};
+
 // The top-left corner for a window frame of `frame` size that is designed to
 // open at `designed`: the designed place whenever the whole frame fits inside
 // `area`, otherwise moved the least needed to fit. A frame larger than the area

@@ -10,17 +10,21 @@ namespace rimo::win32 {
 
 namespace {
 
-constexpr std::wstring_view Narrow = L"Arial Narrow";
+using rimo::ControlLayout;
+using rimo::FontLayout;
+using rimo::FormLayout;
+
+constexpr std::string_view Narrow = "Arial Narrow";
 
 // Faces to try, in order, for a face a layout names: the face itself, then
 // its metric twin.
-std::span<const std::wstring_view> candidatesFor(std::wstring_view face)
+std::span<const std::wstring_view> candidatesFor(std::string_view face)
 {
     static constexpr std::wstring_view Arial[] = {L"Arial", L"Liberation Sans"};
     static constexpr std::wstring_view ArialNarrow[] = {L"Arial Narrow", L"Liberation Sans Narrow"};
     if (face == Narrow)
         return ArialNarrow;
-    if (face == L"Arial")
+    if (face == "Arial")
         return Arial;
     return {};
 }
@@ -43,7 +47,7 @@ bool installed(std::wstring_view face)
     return found;
 }
 
-std::wstring firstInstalled(std::wstring_view face)
+std::wstring firstInstalled(std::string_view face)
 {
     for (std::wstring_view candidate : candidatesFor(face))
         if (installed(candidate))
@@ -103,18 +107,18 @@ LayoutFonts::LayoutFonts(const FormLayout &layout)
 {
 }
 
-const LayoutFonts::Face &LayoutFonts::faceFor(std::wstring_view designed)
+const LayoutFonts::Face &LayoutFonts::faceFor(std::string_view designed)
 {
     for (const Face &face : m_faces)
         if (face.designed == designed)
             return face;
     // Asking the system which faces it has takes time: once per face.
     Face face{designed, firstInstalled(designed)};
-    if (face.name.empty() && designed == Narrow && !(face.name = firstInstalled(L"Arial")).empty()) {
+    if (face.name.empty() && designed == Narrow && !(face.name = firstInstalled("Arial")).empty()) {
         // How much narrower than Arial the labels were designed: the least
         // share of its natural width that each label's text needs.
         for (const ControlLayout &control : m_layout.controls) {
-            if (control.kind != Label || control.font.face != Narrow || control.text.empty())
+            if (control.kind != rimo::ControlKind::Label || control.font.face != Narrow || control.text.empty())
                 continue;
             const GdiObject natural = createFont(control.font, face.name, 0);
             const int width = Measure(static_cast<HFONT>(natural.get())).width(control.text);
@@ -123,7 +127,7 @@ const LayoutFonts::Face &LayoutFonts::faceFor(std::wstring_view designed)
         }
     }
     if (face.name.empty())
-        face.name = designed;
+        face.name = widen(designed);
     m_faces.push_back(std::move(face));
     return m_faces.back();
 }
@@ -147,7 +151,7 @@ GdiObject LayoutFonts::make(const FontLayout &font, const Face &face)
         {
             const Measure measure(static_cast<HFONT>(narrowed.get()));
             for (const ControlLayout &control : m_layout.controls)
-                if (control.kind == Label && control.font == font && !control.text.empty()
+                if (control.kind == rimo::ControlKind::Label && control.font == font && !control.text.empty()
                     && measure.width(control.text) > control.rect.width)
                     fits = false;
         }

@@ -6,9 +6,10 @@
 // label of the layout is again as wide as designed.
 
 #include "gdiobject.h"
-#include "layout.h"
+#include "layouts.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rimo::win32 {
@@ -16,30 +17,30 @@ namespace rimo::win32 {
 class LayoutFonts
 {
 public:
-    explicit LayoutFonts(const FormLayout &layout);
+    explicit LayoutFonts(const rimo::FormLayout &layout);
 
     // The control's font, or the window's when it has none of its own; each
     // made once, when first asked for.
-    HFONT fontFor(const ControlLayout &control);
+    HFONT fontFor(const rimo::ControlLayout &control);
 
 private:
     // What stands in for a face the layout names.
     struct Face
     {
-        std::wstring_view designed;
+        std::string_view designed;
         std::wstring name;
         double narrowing = 1.0; // the share of its natural width the face is drawn at
     };
     struct Font
     {
-        FontLayout layout;
+        rimo::FontLayout layout;
         GdiObject object;
     };
 
-    const Face &faceFor(std::wstring_view designed);
-    GdiObject make(const FontLayout &font, const Face &face);
+    const Face &faceFor(std::string_view designed);
+    GdiObject make(const rimo::FontLayout &font, const Face &face);
 
-    const FormLayout &m_layout;
+    const rimo::FormLayout &m_layout;
     std::vector<Face> m_faces;
     std::vector<Font> m_fonts;
 };

@@ -13,9 +13,21 @@ namespace rimo::win32 {
 
 namespace {
 
+using rimo::ControlKind;
+using rimo::ControlLayout;
+using rimo::FormLayout;
+
 constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW;
+
+// A control's text colour: its own, or the default.
+COLORREF textColour(const ControlLayout *control)
+{
+    if (!control || !control->colour)
+        return Black;
+    return RGB(control->colour->red, control->colour->green, control->colour->blue);
+}
 
 RECT rectInParent(HWND control)
 {
@@ -27,10 +39,11 @@ RECT rectInParent(HWND control)
 
 } // namespace
 
-Form::Form(Application &application, const FormLayout &layout)
+Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
-    , m_background(CreateSolidBrush(layout.background))
+    , m_className(widen(layout.className))
+    , m_background(CreateSolidBrush(RGB(layout.background.red, layout.background.green, layout.background.blue)))
     , m_fonts(layout)
     , m_keyboard(application)
 {
@@ -47,12 +60,12 @@ void Form::create(POINT position)
     windowClass.hIconSm = m_application.smallIcon();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(m_background.get());
-    windowClass.lpszClassName = m_layout.className;
+    windowClass.lpszClassName = m_className.c_str();
     if (!RegisterClassExW(&windowClass))
         throw std::runtime_error("cannot register the window class");
 
     const SIZE frame = frameSize(m_layout);
-    CreateWindowExW(0, m_layout.className, widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
+    CreateWindowExW(0, m_className.c_str(), widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
                     frame.cx, frame.cy, m_application.handle(), nullptr, m_application.instance(), this);
     if (!m_window)
         throw std::runtime_error("cannot create a window");
@@ -69,10 +82,10 @@ Form::~Form()
         m_window = nullptr;
         DestroyWindow(window);
     }
-    UnregisterClassW(m_layout.className, m_application.instance());
+    UnregisterClassW(m_className.c_str(), m_application.instance());
 }
 
-SIZE Form::frameSize(const FormLayout &layout)
+SIZE Form::frameSize(const rimo::FormLayout &layout)
 {
     RECT rect{0, 0, layout.clientWidth, layout.clientHeight};
     AdjustWindowRectEx(&rect, FrameStyle, FALSE, 0);
@@ -92,16 +105,16 @@ void Form::createControls()
         DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0);
         DWORD exStyle = 0;
         switch (control.kind) {
-        case Button:
+        case ControlKind::Button:
             windowClass = L"BUTTON";
             style |= BS_PUSHBUTTON;
             break;
-        case Edit:
+        case ControlKind::Edit:
             windowClass = L"EDIT";
             style |= ES_LEFT | ES_AUTOHSCROLL;
             exStyle = WS_EX_CLIENTEDGE;
             break;
-        case Label:
+        case ControlKind::Label:
             // No prefix characters, and lines break only where the text does.
             style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
             break;
@@ -120,14 +133,14 @@ void Form::createControls()
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts.fontFor(control)), FALSE);
 
         switch (control.kind) {
-        case Edit:
+        case ControlKind::Edit:
             SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no limit of its own
             m_keyboard.attachField(window);
             break;
-        case Button:
+        case ControlKind::Button:
             m_keyboard.attachButton(window);
             break;
-        case Label:
+        case ControlKind::Label:
             fitLabel(window);
             break;
         }
@@ -152,7 +165,7 @@ void Form::createControls()
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-const ControlLayout *Form::layoutOf(HWND control) const
+const rimo::ControlLayout *Form::layoutOf(HWND control) const
 {
     if (!control || GetParent(control) != m_window)
         return nullptr;
@@ -241,14 +254,14 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Labels: their colour on no background of their own.
         const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, entry && entry->colour != DefaultColour ? entry->colour : Black);
+        SetTextColor(dc, textColour(entry));
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     case WM_CTLCOLOREDIT: {
         const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, entry && entry->colour != DefaultColour ? entry->colour : Black);
+        SetTextColor(dc, textColour(entry));
         SetBkColor(dc, White);
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
@@ -263,7 +276,7 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (m_keyboard.command(wParam))
             return 0;
-        if (LOWORD(wParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
+        if (LOWORD(wParam) == rimo::Button1 && HIWORD(wParam) == BN_CLICKED) {
             Button1Click();
             return 0;
         }

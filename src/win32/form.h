@@ -6,7 +6,7 @@
 #include "fonts.h"
 #include "gdiobject.h"
 #include "keyboard.h"
-#include "layout.h"
+#include "layouts.h"
 
 #include <windows.h>
 
@@ -41,7 +41,7 @@ public:
     void setControlVisible(int id, bool visible);
 
 protected:
-    Form(Application &application, const FormLayout &layout);
+    Form(Application &application, const rimo::FormLayout &layout);
 
     // Creates the window, hidden, with its controls; the derived window's
     // constructor calls it, so that the window's messages reach that window.
@@ -61,7 +61,7 @@ protected:
     virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) = 0;
 
     // The frame's size for the layout's client area.
-    static SIZE frameSize(const FormLayout &layout);
+    static SIZE frameSize(const rimo::FormLayout &layout);
 
     // Leaves the window without a focused control until it is next activated,
     // which then focuses the first control in tab order.
@@ -71,11 +71,12 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
-    const ControlLayout *layoutOf(HWND control) const;
+    const rimo::ControlLayout *layoutOf(HWND control) const;
     void fitLabel(HWND label);
 
     Application &m_application;
-    const FormLayout &m_layout;
+    const rimo::FormLayout &m_layout;
+    std::wstring m_className;
     HWND m_window = nullptr;
     GdiObject m_background;
     LayoutFonts m_fonts;

@@ -2,63 +2,24 @@
 
 #include "application.h"
 #include "messageboxes.h"
+#include "layouts.h"
 #include "placement.h"
-#include "texts.h"
 
 using namespace rimo::win32;
+using rimo::Button1;
+using rimo::Edit1;
+using rimo::Label3;
+using rimo::Label4;
+using rimo::Label5;
+using rimo::Label6;
 
 TForm2 *Form2 = nullptr;
 
-namespace {
-
-constexpr FontLayout Narrow13{.face = L"Arial Narrow", .height = 13};
-constexpr FontLayout Narrow16Bold{.face = L"Arial Narrow", .height = 16, .bold = true};
-constexpr FontLayout Narrow19Bold{.face = L"Arial Narrow", .height = 19, .bold = true};
-constexpr FontLayout Narrow27Bold{.face = L"Arial Narrow", .height = 27, .bold = true};
-constexpr COLORREF Navy = RGB(0, 0, 128);
-constexpr COLORREF Maroon = RGB(128, 0, 0);
-constexpr COLORREF Blue = RGB(0, 0, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
-constexpr COLORREF SkyBlue = RGB(166, 202, 240);
-
-// The stored layout of the play window, its controls in creation order: later
-// labels are drawn over earlier ones. Move's red caption is part of the layout,
-// but a standard push button draws its caption in the system's colour.
-constexpr ControlLayout TFORM2Controls[] = {
-    {.kind = Label, .id = Label1, .rect = {40, 24, 99, 23}, .text = rimo::LeftLabelText, .font = Narrow19Bold},
-    {.kind = Label, .id = Label2, .rect = {312, 24, 81, 23}, .text = rimo::ItemsLabelText, .font = Narrow19Bold},
-    {.kind = Label, .id = Label3, .rect = {24, 120, 132, 23}, .text = rimo::FirstPlayerText, .font = Narrow19Bold,
-     .colour = Navy},
-    {.kind = Label, .id = Label4, .rect = {296, 120, 126, 23}, .text = rimo::SecondPlayerText, .font = Narrow19Bold,
-     .colour = Maroon, .visible = false},
-    {.kind = Edit, .id = Edit1, .rect = {200, 112, 56, 31}, .font = Narrow19Bold, .colour = Blue, .tabOrder = 0,
-     .accessibleName = rimo::TakeFieldName},
-    {.kind = Button, .id = Button1, .rect = {176, 184, 96, 38}, .text = rimo::MoveButtonText, .font = Narrow16Bold,
-     .colour = Red, .tabOrder = 1},
-    {.kind = Label, .id = Label5, .rect = {202, 24, 70, 31}, .text = rimo::CountDesignedText, .font = Narrow27Bold,
-     .colour = Red},
-    {.kind = Label, .id = Label6, .rect = {32, 258, 51, 23}, .text = rimo::ResultDesignedText, .font = Narrow19Bold,
-     .colour = Red},
-};
-
-constexpr FormLayout TFORM2{.className = L"TForm2",
-                            .caption = rimo::PlayCaption,
-                            .clientWidth = 446,
-                            .clientHeight = 397,
-                            .background = SkyBlue,
-                            .font = Narrow13,
-                            .controls = TFORM2Controls};
-
-// Where the play window's frame first opens on the screen.
-constexpr POINT DesignedPosition{704, 223};
-
-} // namespace
-
 TForm2::TForm2(Application &application, rimo::Game &game)
-    : Form(application, TFORM2)
+    : Form(application, rimo::TFORM2)
     , m_game(game)
 {
-    create(DesignedPosition);
+    create({rimo::PlayDesignedPosition.x, rimo::PlayDesignedPosition.y});
 }
 
 void TForm2::Button1Click()
@@ -120,10 +81,11 @@ void TForm2::placeOnScreen()
     GetWindowRect(handle(), &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(DesignedPosition, MONITOR_DEFAULTTONEAREST), &monitor);
+    const rimo::Point designed = rimo::PlayDesignedPosition;
+    GetMonitorInfoW(MonitorFromPoint({designed.x, designed.y}, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT &work = monitor.rcWork;
     const rimo::Point placed = rimo::placeWithin(
-        {DesignedPosition.x, DesignedPosition.y}, {frame.right - frame.left, frame.bottom - frame.top},
+        designed, {frame.right - frame.left, frame.bottom - frame.top},
         {{work.left, work.top}, {work.right - work.left, work.bottom - work.top}});
     SetWindowPos(handle(), nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
