@@ -108,6 +108,8 @@ std::string breakableForDisplay(std::string_view text)
 std::string applicationTitle(std::string_view executablePath, PathStyle style)
 {
     std::string_view name = executablePath;
+    if (style == PathStyle::Url)
+        name = name.substr(0, name.find_first_of("?#"));
     const std::string_view separators = style == PathStyle::Windows ? "/\\" : "/";
     if (const std::size_t slash = name.find_last_of(separators); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);

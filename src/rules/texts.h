@@ -76,8 +76,19 @@ inline constexpr std::string_view BreakOpportunity = "\u200B";
 std::string breakableForDisplay(std::string_view text);
 
 // How a front-end's paths separate folders: Posix by '/', Windows by '/' or '\'
-// (and a drive prefix such as "C:" before the first folder).
-enum class PathStyle { Posix, Windows };
+// (and a drive prefix such as "C:" before the first folder), a URL by '/' with
+// its query ("?...") and fragment ("#...") not part of the path.
+enum class PathStyle { Posix, Windows, Url };
+
+// What a page shows where a desktop's window system would show its own: the
+// buttons of the message boxes and a window's close box, in the window
+// system's language as the desktop front-ends show them, and the line left
+// when the program has ended, with the way to start it again.
+inline constexpr std::string_view OkText = "OK";
+inline constexpr std::string_view CancelText = "Cancel";
+inline constexpr std::string_view CloseText = "Close";
+inline constexpr std::string_view ProgramEndedText = "Гру завершено.";
+inline constexpr std::string_view StartAgainText = "Почати знову";
 
 // The application title: the executable's file name without its folder and
 // without its last extension (from the last full stop on), so "gra.rimo.v2.exe"

@@ -62,6 +62,10 @@ void TestTexts::applicationTitle_data()
     row("name that is all extension", "/usr/games/.rimo", PathStyle::Posix, "");
     row("trailing dot", "/usr/games/rimo.", PathStyle::Posix, "rimo");
     row("empty path", "", PathStyle::Posix, "");
+    row("script address", "https://example.org/games/rimo.js", PathStyle::Url, "rimo");
+    row("script address with query and fragment", "http://127.0.0.1:8080/rimo.js?v=2#top", PathStyle::Url, "rimo");
+    row("question mark in a query only", "file:///home/g/site/rimo.js?a/b.c", PathStyle::Url, "rimo");
+    row("backslash is no separator in a URL", "http://h/a\\b.js", PathStyle::Url, "a\\b");
 }
 
 void TestTexts::applicationTitle()

@@ -1,0 +1,194 @@
+#include "application.h"
+
+#include "form.h"
+#include "messageboxes.h"
+#include "texts.h"
+
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace rimo::web {
+
+namespace {
+
+// The application whose page this is: events reach C++ through one exported
+// function, which passes them on to it.
+Application *current = nullptr;
+
+void rimoEvent(val event)
+{
+    if (current)
+        current->dispatch(event);
+}
+
+// The address of this program's script: the last script of the page with one.
+std::string scriptAddress()
+{
+    const val scripts = document()["scripts"];
+    std::string address;
+    const int count = scripts["length"].as<int>();
+    for (int i = 0; i < count; ++i) {
+        const std::string source = scripts[i]["src"].as<std::string>();
+        if (!source.empty())
+            address = source;
+    }
+    return address;
+}
+
+constexpr double Margin = 8;
+constexpr double Gap = 8;
+
+#ifdef RIMO_TEST_HOOKS
+// Test builds only: a page has no environment of its own, so the address's
+// "rimo-test-fault" parameter stands for RIMO_TEST_FAULT.
+void takeTestFault()
+{
+    const val parameters = val::global("URLSearchParams").new_(window()["location"]["search"]);
+    const val fault = parameters.call<val>("get", val(std::string("rimo-test-fault")));
+    if (!fault.isNull())
+        setenv("RIMO_TEST_FAULT", fault.as<std::string>().c_str(), 1);
+}
+#else
+void takeTestFault()
+{
+}
+#endif
+
+} // namespace
+
+Application::Application()
+    : m_title(applicationTitle(scriptAddress(), PathStyle::Url))
+    , m_desktop(createElement("main"))
+    , m_boundary([this](const std::string &report) {
+        showErrorReport(*this, report);
+        // The box answers later, and ends the program itself if asked to.
+        return true;
+    })
+{
+    current = this;
+    takeTestFault();
+    document().set("title", val(m_title));
+    setAttribute(m_desktop, "class", "desktop");
+    document()["body"].call<void>("appendChild", m_desktop);
+    on(window(), "page", "resize", [this](const val &) { layOut(); });
+    // Served over the network, the site keeps itself for playing offline;
+    // opened from a file it needs no keeping.
+    const val navigator = val::global("navigator");
+    const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
+    if (onNetwork && !navigator["serviceWorker"].isUndefined())
+        navigator["serviceWorker"].call<val>("register", val(std::string("sw.js")));
+}
+
+void Application::on(const val &element, const std::string &key, std::string_view type, Handler handler)
+{
+    std::string name = key;
+    name.append(":").append(type);
+    const bool first = m_handlers.find(name) == m_handlers.end();
+    m_handlers[name] = std::move(handler);
+    if (first)
+        listen(element, key, type);
+}
+
+void Application::dispatch(const val &event)
+{
+    if (m_ended)
+        return;
+    const val target = event["currentTarget"];
+    const val key = target.instanceof(val::global("Window")) ? val(std::string("page"))
+                                                               : target["dataset"]["rimo"];
+    if (key.isUndefined())
+        return;
+    std::string name = key.as<std::string>();
+    name.append(":").append(event["type"].as<std::string>());
+    const auto handler = m_handlers.find(name);
+    if (handler == m_handlers.end())
+        return;
+    // Nothing escapes into the browser, where it would abort the program.
+    try {
+        handler->second(event);
+    } catch (...) {
+        if (!m_boundary.reportCurrentError())
+            end();
+    }
+}
+
+void Application::runAction(const std::function<void()> &action)
+{
+    if (!m_boundary.run(action))
+        end();
+}
+
+void Application::addForm(Form &form)
+{
+    m_forms.push_back(&form);
+}
+
+void Application::activated(Form &form)
+{
+    for (Form *other : m_forms)
+        other->setActive(other == &form);
+    form.setStackingOrder(++m_front);
+}
+
+void Application::layOut()
+{
+    if (m_forms.empty())
+        return;
+    const double width = document()["documentElement"]["clientWidth"].as<double>();
+    // Side by side where both fit, as on a desktop; else one above the other,
+    // scaled down to the page's width where even one does not fit.
+    double needed = 0;
+    double widest = 0;
+    for (Form *form : m_forms) {
+        needed += form->frameWidth();
+        widest = std::max(widest, form->frameWidth());
+    }
+    const bool stacked = width < needed + Gap;
+    if (stacked) {
+        const double scale = std::min(1.0, (width - 2 * Margin) / widest);
+        double top = Margin;
+        for (Form *form : m_forms) {
+            form->placeStacked(Margin, top, scale);
+            top += form->frameHeight() * scale + Gap;
+        }
+        // Taller than the page: it scrolls, up and down only.
+        setPixels(m_desktop, "height", top);
+    } else {
+        for (Form *form : m_forms)
+            form->placeOnDesktop(m_stacked);
+        m_desktop["style"].call<void>("removeProperty", val(std::string("height")));
+    }
+    m_stacked = stacked;
+}
+
+void Application::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_desktop.call<void>("remove");
+    const val line = createElement("p");
+    setAttribute(line, "class", "ended");
+    const val said = createElement("span");
+    setText(said, ProgramEndedText);
+    const val again = createElement("a");
+    setAttribute(again, "href", "");
+    setText(again, StartAgainText);
+    line.call<void>("append", said, val(std::string(" ")), again);
+    document()["body"].call<void>("appendChild", line);
+}
+
+void Application::run(Form &mainForm)
+{
+    layOut();
+    mainForm.show();
+}
+
+} // namespace rimo::web
+
+EMSCRIPTEN_BINDINGS(rimo)
+{
+    emscripten::function("rimoEvent", &rimo::web::rimoEvent);
+}

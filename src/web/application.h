@@ -1,0 +1,72 @@
+#pragma once
+
+// The application: what the two windows have in common at run time on the
+// page. The page is its screen: it lays the windows out on it (side by side
+// where the page is wide enough, one above the other and scaled down where it
+// is not), keeps the active one in front, runs every action through the
+// action boundary, sends the page's events to the windows, and ends the
+// program: then both windows go and a line with a way to start again stays.
+
+#include "actionboundary.h"
+#include "dom.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rimo::web {
+
+class Form;
+
+class Application
+{
+public:
+    Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // The script's file name without its extension: the tab's title and the
+    // boxes' title.
+    const std::string &title() const { return m_title; }
+    // The element the windows lie in.
+    const val &desktop() const { return m_desktop; }
+
+    using Handler = std::function<void(const val &event)>;
+    // Runs `handler` for each `type` event on `element`; `key` names the
+    // element, unique on the page.
+    void on(const val &element, const std::string &key, std::string_view type, Handler handler);
+    // Every event of the page comes here.
+    void dispatch(const val &event);
+
+    // Runs a window's action through the action boundary.
+    void runAction(const std::function<void()> &action);
+
+    void addForm(Form &form);
+    // A window was clicked or took the focus: it comes to the front.
+    void activated(Form &form);
+    // Places the windows for the page's size.
+    void layOut();
+    bool stacked() const { return m_stacked; }
+
+    // Ends the program: no window and no action any more.
+    void end();
+    bool ended() const { return m_ended; }
+
+    // Shows the main window; from then on the page's own event loop runs the
+    // program.
+    void run(Form &mainForm);
+
+private:
+    std::string m_title;
+    val m_desktop;
+    rimo::ActionBoundary m_boundary;
+    std::map<std::string, Handler, std::less<>> m_handlers;
+    std::vector<Form *> m_forms;
+    int m_front = 0;
+    bool m_stacked = false;
+    bool m_ended = false;
+};
+
+} // namespace rimo::web

@@ -1,0 +1,278 @@
+#include "form.h"
+
+#include "application.h"
+#include "texts.h"
+
+#include <algorithm>
+
+namespace rimo::web {
+
+namespace {
+
+using rimo::ControlKind;
+using rimo::ControlLayout;
+
+std::string colourOf(const rimo::Colour &colour)
+{
+    return cssColour(colour.red, colour.green, colour.blue);
+}
+
+void setFont(const val &element, const rimo::FontLayout &font)
+{
+    // The face first; the metric twins after it, should a style sheet not
+    // have brought it.
+    std::string family = "\"";
+    family.append(font.face).append("\", ");
+    family += font.face == "Arial Narrow" ? "\"Liberation Sans Narrow\"" : "\"Liberation Sans\"";
+    family += ", sans-serif";
+    setStyle(element, "font-family", family);
+    setPixels(element, "font-size", font.height);
+    setStyle(element, "font-weight", font.bold ? "bold" : "normal");
+    setStyle(element, "font-style", font.italic ? "italic" : "normal");
+}
+
+} // namespace
+
+Form::Form(Application &application, const rimo::FormLayout &layout)
+    : m_application(application)
+    , m_layout(layout)
+    , m_frame(createElement("section"))
+    , m_client(createElement("div"))
+    , m_keyboard(application)
+{
+    build();
+    application.addForm(*this);
+}
+
+void Form::build()
+{
+    const std::string key(m_layout.className);
+    setAttribute(m_frame, "class", "window");
+    setAttribute(m_frame, "role", "dialog");
+    setAttribute(m_frame, "aria-label", m_layout.caption);
+
+    const val titleBar = createElement("header");
+    setAttribute(titleBar, "class", "title-bar");
+    const val caption = createElement("span");
+    setAttribute(caption, "class", "caption");
+    rimo::web::setText(caption, m_layout.caption);
+    const val close = createElement("button");
+    setAttribute(close, "class", "close");
+    setAttribute(close, "aria-label", CloseText);
+    setAttribute(close, "title", CloseText);
+    setAttribute(close, "tabindex", "-1");
+    titleBar.call<void>("append", caption, close);
+    m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
+    m_application.on(titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
+    m_application.on(titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
+    m_application.on(titleBar, key + "/title", "pointerup", [this](const val &) { m_dragging = false; });
+
+    setAttribute(m_client, "class", "client");
+    setPixels(m_client, "width", m_layout.clientWidth);
+    setPixels(m_client, "height", m_layout.clientHeight);
+    setStyle(m_client, "background-color", colourOf(m_layout.background));
+    setFont(m_client, m_layout.font);
+
+    std::vector<const ControlLayout *> stops;
+    for (const ControlLayout &control : m_layout.controls) {
+        const std::string name(rimo::controlName(control.id));
+        val element = val::null();
+        switch (control.kind) {
+        case ControlKind::Edit:
+            element = createElement("input");
+            setAttribute(element, "type", "text");
+            setAttribute(element, "autocomplete", "off");
+            setAttribute(element, "spellcheck", "false");
+            setAttribute(element, "class", "field");
+            setPixels(element, "width", control.rect.width);
+            setPixels(element, "height", control.rect.height);
+            break;
+        case ControlKind::Button:
+            element = createElement("button");
+            setAttribute(element, "type", "button");
+            setAttribute(element, "class", "button");
+            rimo::web::setText(element, control.text);
+            setPixels(element, "width", control.rect.width);
+            setPixels(element, "height", control.rect.height);
+            break;
+        case ControlKind::Label:
+            element = createElement("span");
+            setAttribute(element, "class", "label");
+            rimo::web::setText(element, control.lines.empty() ? std::string(control.text) : joinLines(control.lines, "\n"));
+            break;
+        }
+        setAttribute(element, "id", key + "-" + name);
+        setAttribute(element, "data-control", name);
+        setPixels(element, "left", control.rect.left);
+        setPixels(element, "top", control.rect.top);
+        setFont(element, control.font.face.empty() ? m_layout.font : control.font);
+        if (control.colour)
+            setStyle(element, "color", colourOf(*control.colour));
+        if (!control.accessibleName.empty())
+            setAttribute(element, "aria-label", control.accessibleName);
+        element.set("hidden", !control.visible);
+        m_client.call<void>("appendChild", element);
+        m_controls.emplace(control.id, element);
+        if (control.tabOrder >= 0)
+            stops.push_back(&control);
+    }
+    // The count and the result line are read out as they change.
+    for (rimo::ControlId live : {rimo::Label5, rimo::Label6})
+        if (m_controls.count(live))
+            setAttribute(m_controls.at(live), "aria-live", "polite");
+
+    std::sort(stops.begin(), stops.end(),
+              [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
+    std::vector<val> tabStops;
+    for (const ControlLayout *control : stops)
+        tabStops.push_back(m_controls.at(control->id));
+    if (m_controls.count(rimo::Button1)) {
+        const val button = m_controls.at(rimo::Button1);
+        // A clicked button keeps the focus, as on a desktop (some browsers
+        // leave it where it was).
+        m_application.on(button, key + "/Button1", "click", [this, button](const val &) {
+            button.call<void>("focus");
+            Button1Click();
+        });
+    }
+
+    m_frame.call<void>("append", titleBar, m_client);
+    m_application.desktop().call<void>("appendChild", m_frame);
+    m_keyboard.attach(*this, key, m_frame, std::move(tabStops));
+}
+
+val Form::control(rimo::ControlId id) const
+{
+    return m_controls.at(id);
+}
+
+std::string Form::text(rimo::ControlId id) const
+{
+    const val element = control(id);
+    return element["tagName"].as<std::string>() == "INPUT" ? value(element) : rimo::web::text(element);
+}
+
+void Form::setText(rimo::ControlId id, std::string_view text)
+{
+    const val element = control(id);
+    if (element["tagName"].as<std::string>() == "INPUT")
+        setValue(element, text);
+    else
+        rimo::web::setText(element, text);
+}
+
+void Form::setLabelText(rimo::ControlId id, std::string_view text)
+{
+    rimo::web::setText(control(id), text);
+}
+
+void Form::setControlVisible(rimo::ControlId id, bool visible)
+{
+    control(id).set("hidden", !visible);
+}
+
+bool Form::controlVisible(rimo::ControlId id) const
+{
+    return !control(id)["hidden"].as<bool>();
+}
+
+void Form::show()
+{
+    if (!m_shown) {
+        m_shown = true;
+        setAttribute(m_frame, "data-shown", "");
+        m_application.layOut();
+    }
+    m_application.activated(*this);
+    m_keyboard.focusWindow();
+}
+
+void Form::hide()
+{
+    m_shown = false;
+    m_frame.call<void>("removeAttribute", val(std::string("data-shown")));
+    m_keyboard.dropFocus();
+}
+
+// A hidden window is laid out all the same (the style sheet only makes it
+// invisible): its frame has its size before it first shows.
+double Form::frameWidth() const
+{
+    return m_frame["offsetWidth"].as<double>();
+}
+
+double Form::frameHeight() const
+{
+    return m_frame["offsetHeight"].as<double>();
+}
+
+void Form::moveTo(double left, double top, double scale)
+{
+    m_left = left;
+    m_top = top;
+    setPixels(m_frame, "left", left);
+    setPixels(m_frame, "top", top);
+    setStyle(m_frame, "transform", scale == 1.0 ? std::string("none") : cssScale(scale));
+}
+
+void Form::placeOnDesktop(bool wasStacked)
+{
+    if (m_placed && !wasStacked) {
+        moveTo(m_left, m_top, 1.0);
+        return;
+    }
+    if (!m_shown)
+        return;
+    const rimo::Point place = firstPlace(frameWidth(), frameHeight());
+    m_placed = true;
+    moveTo(place.x, place.y, 1.0);
+}
+
+void Form::placeStacked(double left, double top, double scale)
+{
+    m_placed = false;
+    moveTo(left, top, scale);
+}
+
+void Form::setActive(bool active)
+{
+    if (active)
+        setAttribute(m_frame, "data-active", "");
+    else
+        m_frame.call<void>("removeAttribute", val(std::string("data-active")));
+}
+
+void Form::setStackingOrder(int order)
+{
+    setStyle(m_frame, "z-index", std::to_string(order));
+}
+
+void Form::runAction(const std::function<void()> &action)
+{
+    m_application.runAction(action);
+}
+
+void Form::startDrag(const val &event)
+{
+    if (m_application.stacked() || event["button"].as<int>() != 0)
+        return;
+    if (event["target"]["classList"].call<bool>("contains", val(std::string("close"))))
+        return;
+    m_dragging = true;
+    m_dragX = event["clientX"].as<double>() - m_left;
+    m_dragY = event["clientY"].as<double>() - m_top;
+    event["currentTarget"].call<void>("setPointerCapture", event["pointerId"]);
+}
+
+void Form::drag(const val &event)
+{
+    if (!m_dragging)
+        return;
+    // The title bar stays on the page.
+    const double width = document()["documentElement"]["clientWidth"].as<double>();
+    const double left = std::clamp(event["clientX"].as<double>() - m_dragX, 40 - frameWidth(), width - 40);
+    const double top = std::max(0.0, event["clientY"].as<double>() - m_dragY);
+    moveTo(left, top, 1.0);
+}
+
+} // namespace rimo::web

@@ -1,0 +1,90 @@
+#pragma once
+
+// A window of the game on the page, made from its stored layout: a frame with
+// a title bar (the caption and a close box) around a client area laid out in
+// CSS pixels exactly as designed. The derived window handles its own button;
+// everything else every form does is here.
+
+#include "dom.h"
+#include "keyboard.h"
+#include "layouts.h"
+#include "placement.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace rimo::web {
+
+class Application;
+
+class Form
+{
+public:
+    Form(const Form &) = delete;
+    Form &operator=(const Form &) = delete;
+    virtual ~Form() = default;
+
+    const val &frame() const { return m_frame; }
+    val control(rimo::ControlId id) const;
+
+    std::string text(rimo::ControlId id) const;
+    void setText(rimo::ControlId id, std::string_view text);
+    // A label sizes itself to its text, growing to the right.
+    void setLabelText(rimo::ControlId id, std::string_view text);
+    void setControlVisible(rimo::ControlId id, bool visible);
+    bool controlVisible(rimo::ControlId id) const;
+
+    // Shows the window, or brings it to the front, and gives it the keyboard.
+    void show();
+    void hide();
+    bool isShown() const { return m_shown; }
+
+    // For the application's layout of the page.
+    double frameWidth() const;
+    double frameHeight() const;
+    void placeOnDesktop(bool wasStacked);
+    void placeStacked(double left, double top, double scale);
+    void setActive(bool active);
+    void setStackingOrder(int order);
+
+protected:
+    Form(Application &application, const rimo::FormLayout &layout);
+
+    Application &application() const { return m_application; }
+    const rimo::FormLayout &layout() const { return m_layout; }
+
+    // The window's action: the click of its Button1, run through the action
+    // boundary.
+    virtual void Button1Click() = 0;
+    // The close box.
+    virtual void closeClick() = 0;
+    // Where the frame first opens on a page wide enough for both windows.
+    virtual rimo::Point firstPlace(double frameWidth, double frameHeight) const = 0;
+
+    void runAction(const std::function<void()> &action);
+    void dropFocus() { m_keyboard.dropFocus(); }
+
+private:
+    void build();
+    void moveTo(double left, double top, double scale);
+    void startDrag(const val &event);
+    void drag(const val &event);
+
+    Application &m_application;
+    const rimo::FormLayout &m_layout;
+    val m_frame;
+    val m_client;
+    std::map<rimo::ControlId, val> m_controls;
+    KeyboardRules m_keyboard;
+    bool m_shown = false;
+    bool m_placed = false; // on the desktop, where the player left it
+    double m_left = 0;
+    double m_top = 0;
+    double m_dragX = 0; // the pointer's offset into the frame while dragging
+    double m_dragY = 0;
+    bool m_dragging = false;
+};
+
+} // namespace rimo::web

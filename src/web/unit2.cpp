@@ -1,0 +1,92 @@
+#include "unit2.h"
+
+#include "application.h"
+#include "layouts.h"
+#include "messageboxes.h"
+#include "placement.h"
+
+#include <cmath>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
+    : Form(application, rimo::TFORM2)
+    , m_game(game)
+{
+}
+
+void TForm2::Button1Click()
+{
+    runAction([this] { m_game.move(*this); });
+}
+
+std::string TForm2::takeText() const
+{
+    return text(rimo::Edit1);
+}
+
+void TForm2::setTakeText(const std::string &text)
+{
+    setText(rimo::Edit1, text);
+}
+
+void TForm2::setCountText(const std::string &text)
+{
+    setLabelText(rimo::Label5, text);
+}
+
+void TForm2::setResultText(const std::string &text)
+{
+    setLabelText(rimo::Label6, text);
+}
+
+void TForm2::setMoveEnabled(bool enabled)
+{
+    // A focused button that disables itself leaves the window without a
+    // focused control; the next activation then focuses the first field.
+    rimo::web::val button = control(rimo::Button1);
+    if (!enabled && button.strictlyEquals(rimo::web::document()["activeElement"]))
+        dropFocus();
+    button.set("disabled", !enabled);
+}
+
+bool TForm2::firstIndicatorVisible() const
+{
+    return controlVisible(rimo::Label3);
+}
+
+void TForm2::setFirstIndicatorVisible(bool visible)
+{
+    setControlVisible(rimo::Label3, visible);
+}
+
+void TForm2::setSecondIndicatorVisible(bool visible)
+{
+    setControlVisible(rimo::Label4, visible);
+}
+
+void TForm2::show()
+{
+    Form::show();
+}
+
+void TForm2::showMessage(const std::string &text)
+{
+    rimo::web::showMessage(application(), text);
+}
+
+// Closing only hides it; the next Start shows it again as it was left.
+void TForm2::closeClick()
+{
+    hide();
+}
+
+// The designed place, moved the least needed to lie on the page.
+rimo::Point TForm2::firstPlace(double frameWidth, double frameHeight) const
+{
+    const rimo::web::val root = rimo::web::document()["documentElement"];
+    const int width = root["clientWidth"].as<int>();
+    const int height = rimo::web::window()["innerHeight"].as<int>();
+    return rimo::placeWithin(rimo::PlayDesignedPosition,
+                             {int(std::ceil(frameWidth)), int(std::ceil(frameHeight))}, {{0, 0}, {width, height}});
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "form.h"
+#include "game.h"
+
+// The play window: the count, whose turn it is, and the field and button for
+// each move. Start and Move reach it only through rimo::PlayWindow.
+class TForm2 : public rimo::web::Form, public rimo::PlayWindow
+{
+public:
+    TForm2(rimo::web::Application &application, rimo::Game &game);
+
+    void Button1Click() override; // Move
+
+    std::string takeText() const override;
+    void setTakeText(const std::string &text) override;
+    void setCountText(const std::string &text) override;
+    void setResultText(const std::string &text) override;
+    void setMoveEnabled(bool enabled) override;
+    bool firstIndicatorVisible() const override;
+    void setFirstIndicatorVisible(bool visible) override;
+    void setSecondIndicatorVisible(bool visible) override;
+    void show() override; // shows it, or brings it to the front, with the keyboard
+    void showMessage(const std::string &text) override;
+
+protected:
+    void closeClick() override;
+    rimo::Point firstPlace(double frameWidth, double frameHeight) const override;
+
+private:
+    rimo::Game &m_game;
+};
+
+extern TForm2 *Form2;

@@ -1,0 +1,591 @@
+// The browser version played in headless Chromium as a player would: keys,
+// clicks and taps on the real page, everything found by its role and
+// accessible name (the labels, which have neither, by their place in the
+// layout). The site is served by its own small server on 127.0.0.1, once
+// opened from disk, and once again after the network went away.
+//   RIMO_SITE      the site folder (build-web/site)
+//   RIMO_CHROMIUM  the browser
+//   RIMO_SHOTS     where screenshots go
+
+import assert from 'node:assert/strict';
+import {mkdirSync, readdirSync, readFileSync, statSync} from 'node:fs';
+import {join, relative} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {pathToFileURL} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+import {serve} from '../../scripts/serve.mjs';
+
+const site = process.env.RIMO_SITE;
+const shots = process.env.RIMO_SHOTS ?? 'screenshots';
+mkdirSync(shots, {recursive: true});
+
+const setupCaption = 'Гра Рімо';
+const playCaption = 'Гра Рімо продовження';
+const tail = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.';
+const desktop = {width: 1280, height: 800};
+
+let browser;
+let server;
+let url;
+
+before(async () => {
+    ({server, url} = await serve(site));
+    browser = await puppeteer.launch({
+        executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--disable-extensions'],
+    });
+});
+
+after(async () => {
+    await browser?.close();
+    server?.closeAllConnections();
+    server?.close();
+});
+
+// A fresh run of the program in a page of its own.
+async function open({viewport = desktop, address = url, context} = {}) {
+    const page = await (context ?? browser).newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.errors = errors;
+    await page.setViewport(viewport);
+    await page.goto(address);
+    await windowOf(page, setupCaption);
+    return page;
+}
+
+// A window (a dialog on the page) by its caption, once it shows.
+async function windowOf(page, caption) {
+    return page.waitForSelector(`::-p-aria([name="${caption}"][role="dialog"])`, {visible: true});
+}
+
+async function isShown(page, caption) {
+    const window = await page.$(`::-p-aria([name="${caption}"][role="dialog"])`);
+    return window !== null && window.isVisible();
+}
+
+const control = (page, role, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`);
+const pileField = (page) => control(page, 'textbox', 'Кількість предметів');
+const limitField = (page) => control(page, 'textbox', 'По скільки брати');
+const startButton = (page) => control(page, 'button', 'Розпочати гру');
+const takeField = (page) => control(page, 'textbox', 'Скільки взяти');
+const moveButton = (page) => control(page, 'button', 'Граємо');
+// A label has no role: by its window and its name in the layout.
+const label = (page, form, name) => page.$(`#${form}-${name}`);
+const labelText = async (page, form, name) => (await label(page, form, name)).evaluate((e) => e.textContent);
+const count = (page) => labelText(page, 'TForm2', 'Label5');
+const result = (page) => labelText(page, 'TForm2', 'Label6');
+const shownLabel = async (page, form, name) => (await label(page, form, name)).isVisible();
+
+// Replaces a field's text, as typing over a selection does.
+async function typeInto(field, text) {
+    await field.click({clickCount: 3});
+    await field.evaluate((e) => e.select());
+    if (text === '')
+        await field.press('Delete');
+    else
+        await field.type(text);
+}
+
+async function startGame(page, pile, limit) {
+    await typeInto(await pileField(page), pile);
+    await typeInto(await limitField(page), limit);
+    await (await startButton(page)).click();
+    await windowOf(page, playCaption);
+}
+
+async function take(page, text) {
+    await typeInto(await takeField(page), text);
+    await (await moveButton(page)).click();
+}
+
+// The open message box: its kind, title, text (as the player reads it, without
+// the invisible break opportunities) and buttons.
+async function box(page) {
+    const dialog = await page.waitForSelector('dialog[open]', {visible: true});
+    return dialog.evaluate((d) => ({
+        role: d.getAttribute('role'),
+        title: d.getAttribute('aria-label'),
+        text: d.querySelector('.text').textContent.replaceAll('\u200b', ''),
+        buttons: [...d.querySelectorAll('.buttons button')].map((b) => b.textContent),
+        icon: d.querySelector('.icon') !== null,
+        focused: document.activeElement.textContent,
+    }));
+}
+
+async function answer(page, button) {
+    const dialog = await page.waitForSelector('dialog[open]', {visible: true});
+    const buttons = await dialog.$$('.buttons button');
+    for (const candidate of buttons)
+        if (await candidate.evaluate((b) => b.textContent) === button)
+            await candidate.click();
+    await page.waitForSelector('dialog[open]', {hidden: true});
+}
+
+async function noBox(page) {
+    return (await page.$('dialog[open]')) === null;
+}
+
+const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+const selection = (field) => field.evaluate((e) => [e.selectionStart, e.selectionEnd]);
+
+// The program has ended: no window, and a way to start again.
+async function ended(page) {
+    await page.waitForSelector('.ended', {visible: true});
+    assert.equal(await isShown(page, setupCaption), false);
+    assert.equal(await isShown(page, playCaption), false);
+    const again = await page.waitForSelector('::-p-aria([name="Почати знову"][role="link"])');
+    return again;
+}
+
+async function shot(page, name) {
+    await page.screenshot({path: join(shots, name)});
+}
+
+const tick = () => new Promise((done) => setTimeout(done, 150));
+
+describe('the site', () => {
+    test('opens with the setup window alone, titled with the script name', async () => {
+        const page = await open();
+        assert.equal(await page.title(), 'rimo');
+        assert.equal(await isShown(page, playCaption), false);
+        assert.equal(await focusedId(page), 'TForm1-Edit1');
+        const frame = await (await windowOf(page, setupCaption)).boundingBox();
+        assert.deepEqual([frame.x, frame.y], [0, 0]);
+        await shot(page, 'setup.png');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('lays both windows out as designed', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        // [form, control, left, top, width, height (0: sized to its text), colour, face, px, bold, italic]
+        const rows = [
+            ['TForm1', 'Edit1', 248, 184, 66, 26, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
+            ['TForm1', 'Label2', 56, 191, 158, 0, 'rgb(0, 0, 0)', 'Arial', 16, true, false],
+            ['TForm1', 'Label3', 64, 232, 136, 0, 'rgb(0, 0, 0)', 'Arial', 16, true, false],
+            ['TForm1', 'Edit2', 248, 226, 66, 26, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
+            ['TForm1', 'Button1', 136, 296, 187, 49, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
+            ['TForm1', 'Label1', 24, 16, 369, 0, 'rgb(0, 128, 0)', 'Arial', 16, true, true],
+            ['TForm2', 'Label1', 40, 24, 99, 0, 'rgb(0, 0, 0)', 'Arial Narrow', 19, true, false],
+            ['TForm2', 'Label2', 312, 24, 81, 0, 'rgb(0, 0, 0)', 'Arial Narrow', 19, true, false],
+            ['TForm2', 'Label3', 24, 120, 132, 0, 'rgb(0, 0, 128)', 'Arial Narrow', 19, true, false],
+            ['TForm2', 'Edit1', 200, 112, 56, 31, 'rgb(0, 0, 255)', 'Arial Narrow', 19, true, false],
+            ['TForm2', 'Button1', 176, 184, 96, 38, 'rgb(255, 0, 0)', 'Arial Narrow', 16, true, false],
+            ['TForm2', 'Label5', 202, 24, 0, 0, 'rgb(255, 0, 0)', 'Arial Narrow', 27, true, false],
+        ];
+        const cdp = await page.createCDPSession();
+        await cdp.send('DOM.enable');
+        await cdp.send('CSS.enable');
+        const {root} = await cdp.send('DOM.getDocument');
+        for (const [form, name, left, top, width, height, colour, face, px, bold, italic] of rows) {
+            const what = `${form} ${name}`;
+            const measured = await page.evaluate((form, name) => {
+                const element = document.getElementById(`${form}-${name}`);
+                const client = element.parentElement.getBoundingClientRect();
+                const box = element.getBoundingClientRect();
+                const style = getComputedStyle(element);
+                return {left: box.left - client.left, top: box.top - client.top, width: box.width,
+                        height: box.height, colour: style.color, family: style.fontFamily, size: style.fontSize,
+                        weight: style.fontWeight, style: style.fontStyle};
+            }, form, name);
+            assert.deepEqual([measured.left, measured.top], [left, top], what);
+            if (height > 0)
+                assert.deepEqual([measured.width, measured.height], [width, height], what);
+            else if (width > 0)
+                // Labels size themselves to their text: the twin's metrics are Arial's.
+                assert.ok(Math.abs(measured.width - width) <= 8, `${what} is ${measured.width} wide, designed ${width}`);
+            assert.equal(measured.colour, colour, what);
+            assert.ok(measured.family.replaceAll('"', '').startsWith(`${face},`), `${what}: ${measured.family}`);
+            assert.equal(measured.size, `${px}px`, what);
+            assert.equal(measured.weight, bold ? '700' : '400', what);
+            assert.equal(measured.style, italic ? 'italic' : 'normal', what);
+            // What the text is really drawn in: the face, or its metric twin.
+            const {nodeId} = await cdp.send('DOM.querySelector', {nodeId: root.nodeId, selector: `#${form}-${name}`});
+            const {fonts} = await cdp.send('CSS.getPlatformFontsForNode', {nodeId});
+            if (fonts.length > 0) {
+                const twin = face === 'Arial' ? 'Liberation Sans' : 'Liberation Sans Narrow';
+                assert.ok([face, twin].includes(fonts[0].familyName), `${what} draws in ${fonts[0].familyName}`);
+            }
+        }
+        const backgrounds = await page.evaluate(() => [...document.querySelectorAll('.client')].map(
+            (c) => [getComputedStyle(c).backgroundColor, c.clientWidth, c.clientHeight]));
+        assert.deepEqual(backgrounds, [['rgb(192, 220, 192)', 460, 394], ['rgb(166, 202, 240)', 446, 397]]);
+        assert.deepEqual(await page.$eval('#TForm1-Label1', (e) => e.textContent.split('\n')), [
+            '                 Гра Рімо . ',
+            'У початковий момент в купці є N предметів. ',
+            'Два гравці по черзі забирають з цієї купки',
+            '     предмети (від 1 до P включно). ',
+            'Переможцем вважають того, хто',
+            '             примусить суперника ',
+            '               зробити останній хід. ',
+        ]);
+        // The play window at its designed place (the page is wide enough).
+        const play = await (await windowOf(page, playCaption)).boundingBox();
+        assert.deepEqual([play.x, play.y], [704, 223]);
+        // Fields and buttons lie above the labels; a long count runs over "предметів".
+        await typeInto(await pileField(page), '-2147483647');
+        await (await startButton(page)).click();
+        const [countBox, itemsBox] = [await (await label(page, 'TForm2', 'Label5')).boundingBox(),
+                                      await (await label(page, 'TForm2', 'Label2')).boundingBox()];
+        assert.ok(countBox.x + countBox.width > itemsBox.x, 'the long count does not reach "предметів"');
+        await shot(page, 'play.png');
+        await page.close();
+    });
+
+    test('plays a whole game of 20 and 3 to the congratulation', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        assert.equal(await count(page), '20');
+        assert.equal(await result(page), '');
+        for (let i = 1; i <= 6; ++i) {
+            await take(page, '3');
+            assert.equal(await count(page), String(20 - 3 * i));
+            assert.equal(await shownLabel(page, 'TForm2', 'Label3'), i % 2 === 0);
+            assert.equal(await shownLabel(page, 'TForm2', 'Label4'), i % 2 === 1);
+            assert.equal(await (await takeField(page)).evaluate((e) => e.value), '');
+        }
+        await take(page, '1');
+        assert.equal(await count(page), '1');
+        assert.equal(await result(page), 'гра закінчилась,вітаємо першого гравця');
+        assert.equal(await (await moveButton(page)).evaluate((b) => b.disabled), true);
+        await shot(page, 'play-over.png');
+        await page.close();
+    });
+
+    test('refuses a take above the limit, and the two mends hold', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await take(page, '4');
+        assert.deepEqual(await box(page), {role: 'dialog', title: 'rimo', text: 'брати не більше 3', buttons: ['OK'],
+                                           icon: false, focused: 'OK'});
+        await shot(page, 'refusal-box.png');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        assert.equal(await count(page), '20');
+        assert.equal(await (await takeField(page)).evaluate((e) => e.value), '4');
+        // A wrong limit changes nothing: the game goes on with 20.
+        await typeInto(await pileField(page), '7');
+        await typeInto(await limitField(page), 'x');
+        await (await startButton(page)).click();
+        assert.equal((await box(page)).text, '"x" is an invalid integer.' + tail);
+        await answer(page, 'OK');
+        await take(page, '2');
+        assert.equal(await count(page), '18');
+        // No wrap-around past the 32-bit range.
+        await typeInto(await pileField(page), '2');
+        await typeInto(await limitField(page), '3');
+        await (await startButton(page)).click();
+        await take(page, '-2147483647');
+        assert.equal((await box(page)).text, 'такий хід неможливий');
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        assert.equal(await count(page), '2');
+        await page.close();
+    });
+
+    test('reports text that is no number in each field: OK goes on', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await typeInto(await pileField(page), 'двадцять');
+        await (await startButton(page)).click();
+        const report = await box(page);
+        assert.deepEqual(report, {role: 'alertdialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
+                                  buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
+        await shot(page, 'error-box.png');
+        // While it is open the windows take nothing.
+        await (await page.$('#TForm2-Button1')).click().catch(() => {});
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        assert.equal(await count(page), '20');
+        await take(page, '2 x');
+        assert.equal((await box(page)).text, '"2 x" is an invalid integer.' + tail);
+        await answer(page, 'OK');
+        assert.equal(await count(page), '20');
+        assert.equal(await (await takeField(page)).evaluate((e) => e.value), '2 x');
+        await page.close();
+    });
+
+    for (const how of ['Cancel', 'Escape', 'its close box']) {
+        test(`ends the program by ${how} in the error box`, async () => {
+            const page = await open();
+            await startGame(page, '5', '2');
+            await take(page, '');
+            assert.equal((await box(page)).text, '"" is an invalid integer.' + tail);
+            if (how === 'Cancel')
+                await answer(page, 'Cancel');
+            else if (how === 'Escape')
+                await page.keyboard.press('Escape');
+            else
+                await (await page.$('dialog[open] .close')).click();
+            const again = await ended(page);
+            await shot(page, 'ended.png');
+            // Starting again is a fresh run.
+            await Promise.all([page.waitForNavigation(), again.click()]);
+            await windowOf(page, setupCaption);
+            assert.equal(await isShown(page, playCaption), false);
+            await page.close();
+        });
+    }
+
+    test('reports any other error alike (a test build fails actions on request)', async () => {
+        const page = await open({address: `${url}?rimo-test-fault=vector::_M_default_append`});
+        await typeInto(await pileField(page), '20');
+        await typeInto(await limitField(page), '3');
+        await (await startButton(page)).click();
+        assert.equal((await box(page)).text, 'vector::_M_default_append.' + tail);
+        await answer(page, 'OK');
+        assert.equal(await isShown(page, playCaption), false);
+        await (await startButton(page)).click();
+        await answer(page, 'Cancel');
+        await ended(page);
+        await page.close();
+    });
+
+    test('closing the play window hides it; Start shows it again where it was, as it was', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await take(page, '2');
+        await typeInto(await takeField(page), 'typed');
+        // Moved by its title bar first.
+        const title = await page.$('section[aria-label="Гра Рімо продовження"] .caption');
+        const at = await title.boundingBox();
+        await page.mouse.move(at.x + 20, at.y + 5);
+        await page.mouse.down();
+        await page.mouse.move(at.x - 80, at.y + 45, {steps: 5});
+        await page.mouse.up();
+        const moved = await (await windowOf(page, playCaption)).boundingBox();
+        assert.deepEqual([moved.x, moved.y], [704 - 100, 223 + 40]);
+        await (await page.$('section[aria-label="Гра Рімо продовження"] .close')).click();
+        assert.equal(await isShown(page, playCaption), false);
+        assert.equal(await isShown(page, setupCaption), true);
+        await typeInto(await pileField(page), '9');
+        await (await startButton(page)).click();
+        const again = await (await windowOf(page, playCaption)).boundingBox();
+        assert.deepEqual([again.x, again.y], [moved.x, moved.y]);
+        assert.equal(await count(page), '9');
+        assert.equal(await (await takeField(page)).evaluate((e) => e.value), 'typed');
+        assert.equal(await shownLabel(page, 'TForm2', 'Label4'), true);
+        // Closing the setup window ends the program.
+        await (await page.$('section[aria-label="Гра Рімо"] .close')).click();
+        await ended(page);
+        await page.close();
+    });
+
+    test('keeps the keyboard rules', async () => {
+        const page = await open();
+        await typeInto(await pileField(page), '20');
+        await typeInto(await limitField(page), '345');
+        await (await pileField(page)).focus();
+        // Tab and Shift+Tab cycle within the window; entering a field selects it.
+        for (const next of ['TForm1-Edit2', 'TForm1-Button1', 'TForm1-Edit1', 'TForm1-Edit2']) {
+            await page.keyboard.press('Tab');
+            assert.equal(await focusedId(page), next);
+        }
+        assert.deepEqual(await selection(await limitField(page)), [0, 3]);
+        for (const previous of ['TForm1-Edit1', 'TForm1-Button1', 'TForm1-Edit2']) {
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            assert.equal(await focusedId(page), previous);
+        }
+        // Enter in a field presses nothing and selects its text.
+        await page.keyboard.press('End');
+        await page.keyboard.press('Enter');
+        await tick();
+        assert.equal(await isShown(page, playCaption), false);
+        assert.deepEqual(await selection(await limitField(page)), [0, 3]);
+        // The first click into a field selects it all; a second places the cursor.
+        const pile = await pileField(page);
+        await pile.click();
+        assert.deepEqual(await selection(pile), [0, 2]);
+        await pile.click({offset: {x: 10, y: 10}, delay: 600});
+        const [start, end] = await selection(pile);
+        assert.equal(start, end);
+        await typeInto(await limitField(page), '3');
+        // Arrows on a button step through the tab order.
+        await page.keyboard.press('Tab');
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await page.keyboard.press('ArrowUp');
+        assert.equal(await focusedId(page), 'TForm1-Edit2');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('ArrowRight');
+        assert.equal(await focusedId(page), 'TForm1-Edit1');
+        await page.keyboard.press('Escape');
+        assert.equal(await isShown(page, setupCaption), true);
+        // Enter on the focused button presses it; the play window takes the keyboard.
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        await page.keyboard.press('Enter');
+        await windowOf(page, playCaption);
+        assert.equal(await count(page), '20');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        // Space, then Enter, on Move.
+        await page.keyboard.type('2');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Space');
+        assert.equal(await count(page), '18');
+        assert.equal(await focusedId(page), 'TForm2-Button1');
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.type('3');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        assert.equal(await count(page), '15');
+        // After a click on Move the focus stays there: Enter moves again on
+        // the emptied field, which is no number.
+        await take(page, '1');
+        assert.equal(await focusedId(page), 'TForm2-Button1');
+        await page.keyboard.press('Enter');
+        assert.equal((await box(page)).text, '"" is an invalid integer.' + tail);
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        assert.equal(await count(page), '14');
+        // The first click into the field of the other window selects its text.
+        await typeInto(await takeField(page), '123');
+        // A click on a label of the setup window gives the focus back to what
+        // had it there last, the Start button.
+        await (await label(page, 'TForm1', 'Label2')).click();
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await (await takeField(page)).click();
+        assert.deepEqual(await selection(await takeField(page)), [0, 3]);
+        // A game ended by a click on Move leaves no focused control; the next
+        // click into the window gives the field the focus.
+        await typeInto(await pileField(page), '2');
+        await (await startButton(page)).click();
+        await take(page, '1');
+        assert.equal(await result(page), 'гра закінчилась,вітаємо другого гравця');
+        assert.equal(await focusedId(page), '');
+        await (await label(page, 'TForm2', 'Label2')).click();
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('takes a megabyte pasted into a field and shows its report on the screen', async () => {
+        const page = await open();
+        await (await pileField(page)).focus();
+        await page.evaluate(() => document.execCommand('insertText', false, '7'.repeat(1 << 20)));
+        assert.equal(await (await pileField(page)).evaluate((e) => e.value.length), 1 << 20);
+        await (await startButton(page)).click();
+        const report = await box(page);
+        // Its first 480 and last 160 characters around an ellipsis.
+        assert.match(report.text, /^"7{479}…7{137}" is an invalid integer\.\n\nPress OK/);
+        const dialog = await (await page.$('dialog[open]')).boundingBox();
+        assert.ok(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= desktop.width
+                  && dialog.y + dialog.height <= desktop.height, JSON.stringify(dialog));
+        // Copied, the text holds no invisible break opportunity.
+        const copied = await page.evaluate(() => {
+            const text = document.querySelector('dialog[open] .text');
+            getSelection().selectAllChildren(text);
+            let copy = '';
+            const listener = (event) => { copy = event.clipboardData.getData('text/plain'); };
+            document.addEventListener('copy', listener, {capture: false});
+            const data = new DataTransfer();
+            text.dispatchEvent(new ClipboardEvent('copy', {bubbles: true, cancelable: true, clipboardData: data}));
+            document.removeEventListener('copy', listener);
+            return data.getData('text/plain') || copy;
+        });
+        assert.ok(copied.startsWith('"777') && !copied.includes('\u200b'), copied.slice(0, 40));
+        await shot(page, 'long-box.png');
+        await answer(page, 'OK');
+        await page.close();
+    });
+
+    test('fits a phone: both windows on the screen, a game played by taps', async () => {
+        const phone = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+        const page = await open({viewport: phone});
+        const tapInto = async (field, text) => {
+            await field.tap();
+            await field.evaluate((e) => e.select());
+            await page.keyboard.type(text);
+        };
+        await tapInto(await pileField(page), '5');
+        await tapInto(await limitField(page), '3');
+        await (await startButton(page)).tap();
+        await windowOf(page, playCaption);
+        for (const caption of [setupCaption, playCaption]) {
+            const frame = await (await windowOf(page, caption)).boundingBox();
+            assert.ok(frame.x >= 0 && frame.x + frame.width <= phone.width, `${caption}: ${JSON.stringify(frame)}`);
+            assert.ok(frame.y >= 0 && frame.y + frame.height <= phone.height, `${caption}: ${JSON.stringify(frame)}`);
+        }
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+                  'the page scrolls sideways');
+        await tapInto(await takeField(page), '3');
+        await (await moveButton(page)).tap();
+        assert.equal(await count(page), '2');
+        await tapInto(await takeField(page), '1');
+        await (await moveButton(page)).tap();
+        assert.equal(await result(page), 'гра закінчилась,вітаємо другого гравця');
+        await shot(page, 'phone.png');
+        // A tablet: one above the other, at their designed size.
+        await page.setViewport({width: 768, height: 1024, isMobile: true, hasTouch: true});
+        for (const caption of [setupCaption, playCaption]) {
+            const frame = await (await windowOf(page, caption)).boundingBox();
+            assert.ok(frame.x >= 0 && frame.x + frame.width <= 768 && frame.y + frame.height <= 1024, caption);
+        }
+        await shot(page, 'tablet.png');
+        await page.close();
+    });
+
+    test('opens from disk without a server', async () => {
+        const page = await open({address: pathToFileURL(join(site, 'index.html')).href});
+        await startGame(page, '20', '3');
+        await take(page, '3');
+        assert.equal(await count(page), '17');
+        assert.equal(await page.title(), 'rimo');
+        await page.close();
+    });
+
+    test('loads again with the network gone, once visited', async () => {
+        const context = await browser.createBrowserContext();
+        const page = await open({context});
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            if (!navigator.serviceWorker.controller)
+                await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+        });
+        // Every file kept before the network goes.
+        await page.waitForFunction(async () => {
+            const keep = await caches.open((await caches.keys())[0]);
+            return (await keep.keys()).length >= 12;
+        });
+        await page.setOfflineMode(true);
+        await page.reload();
+        await windowOf(page, setupCaption);
+        await startGame(page, '20', '3');
+        assert.equal(await count(page), '20');
+        await page.setOfflineMode(false);
+        await context.close();
+    });
+
+    test('keeps to its size budget', () => {
+        // Gzipped, as a server sends it: the program, the rest of the site
+        // without the fonts, and the fonts.
+        const files = [];
+        const walk = (dir) => {
+            for (const name of readdirSync(dir)) {
+                const path = join(dir, name);
+                if (statSync(path).isDirectory())
+                    walk(path);
+                else
+                    files.push([relative(site, path), gzipSync(readFileSync(path), {level: 9}).length]);
+            }
+        };
+        walk(site);
+        const sum = (filter) => files.filter(([path]) => filter(path)).reduce((total, [, size]) => total + size, 0);
+        const program = sum((path) => path === 'rimo.js');
+        const shell = sum((path) => !path.startsWith('fonts/'));
+        const fonts = sum((path) => path.startsWith('fonts/'));
+        console.log(`gzipped: rimo.js ${program} B, the site without fonts ${shell} B, fonts ${fonts} B`);
+        assert.ok(program <= 64 * 1024, `rimo.js is ${program} B gzipped`);
+        assert.ok(shell <= 128 * 1024, `the site without fonts is ${shell} B gzipped`);
+        assert.ok(fonts <= 320 * 1024, `the fonts are ${fonts} B gzipped`);
+    });
+});
