@@ -45,6 +45,13 @@ QT_QPA_PLATFORM=offscreen "$bin/rimo-bench-actions" "$runs" 2>/dev/null >>"$resu
 echo "conversion..." >&2
 "$bin/rimo-bench-conversion" "$runs" >>"$results"
 
+if [ -d build-web/site ] && [ -d tests/web/node_modules ]; then
+    echo "the browser version's first paint, against plain HTML, in Chromium..." >&2
+    node bench/web/paint.mjs build-web/site "$runs" >>"$results"
+else
+    echo "no browser build (bash scripts/rimo test makes one): no web figures" >&2
+fi
+
 printf '\n%-36s %10s %12s %12s %12s %6s\n' benchmark unit min median max runs
 awk '$1 == "ROW" { printf "%-36s %10s %12s %12s %12s %6s\n", $2, $3, $4, $5, $6, $7 }' "$results"
 echo

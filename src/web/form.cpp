@@ -33,6 +33,22 @@ void setFont(const val &element, const rimo::FontLayout &font)
 
 } // namespace
 
+TitleBar makeTitleBar(std::string_view caption)
+{
+    const val bar = createElement("header");
+    setAttribute(bar, "class", "title-bar");
+    const val text = createElement("span");
+    setAttribute(text, "class", "caption");
+    setText(text, caption);
+    const val close = createElement("button");
+    setAttribute(close, "class", "close");
+    setAttribute(close, "aria-label", CloseText);
+    setAttribute(close, "title", CloseText);
+    setAttribute(close, "tabindex", "-1");
+    bar.call<void>("append", text, close);
+    return {bar, close};
+}
+
 Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
@@ -51,17 +67,7 @@ void Form::build()
     setAttribute(m_frame, "role", "dialog");
     setAttribute(m_frame, "aria-label", m_layout.caption);
 
-    const val titleBar = createElement("header");
-    setAttribute(titleBar, "class", "title-bar");
-    const val caption = createElement("span");
-    setAttribute(caption, "class", "caption");
-    rimo::web::setText(caption, m_layout.caption);
-    const val close = createElement("button");
-    setAttribute(close, "class", "close");
-    setAttribute(close, "aria-label", CloseText);
-    setAttribute(close, "title", CloseText);
-    setAttribute(close, "tabindex", "-1");
-    titleBar.call<void>("append", caption, close);
+    const auto [titleBar, close] = makeTitleBar(m_layout.caption);
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
     m_application.on(titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
     m_application.on(titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
@@ -84,16 +90,12 @@ void Form::build()
             setAttribute(element, "autocomplete", "off");
             setAttribute(element, "spellcheck", "false");
             setAttribute(element, "class", "field");
-            setPixels(element, "width", control.rect.width);
-            setPixels(element, "height", control.rect.height);
             break;
         case ControlKind::Button:
             element = createElement("button");
             setAttribute(element, "type", "button");
             setAttribute(element, "class", "button");
             rimo::web::setText(element, control.text);
-            setPixels(element, "width", control.rect.width);
-            setPixels(element, "height", control.rect.height);
             break;
         case ControlKind::Label:
             element = createElement("span");
@@ -105,6 +107,11 @@ void Form::build()
         setAttribute(element, "data-control", name);
         setPixels(element, "left", control.rect.left);
         setPixels(element, "top", control.rect.top);
+        // Fields and buttons as large as designed; labels as their text.
+        if (control.kind != ControlKind::Label) {
+            setPixels(element, "width", control.rect.width);
+            setPixels(element, "height", control.rect.height);
+        }
         setFont(element, control.font.face.empty() ? m_layout.font : control.font);
         if (control.colour)
             setStyle(element, "color", colourOf(*control.colour));

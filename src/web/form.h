@@ -19,6 +19,15 @@ namespace rimo::web {
 
 class Application;
 
+// A title bar as every window and box of the page has: the caption and a
+// close box.
+struct TitleBar
+{
+    val bar;
+    val close;
+};
+TitleBar makeTitleBar(std::string_view caption);
+
 class Form
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "dom.h"
+#include "form.h"
 #include "texts.h"
 
 #include <string>
@@ -35,17 +36,7 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
     setAttribute(dialog, "aria-label", application.title());
     setAttribute(dialog, "aria-describedby", key + "-text");
 
-    const val titleBar = createElement("header");
-    setAttribute(titleBar, "class", "title-bar");
-    const val title = createElement("span");
-    setAttribute(title, "class", "caption");
-    setText(title, application.title());
-    const val close = createElement("button");
-    setAttribute(close, "class", "close");
-    setAttribute(close, "aria-label", CloseText);
-    setAttribute(close, "title", CloseText);
-    setAttribute(close, "tabindex", "-1");
-    titleBar.call<void>("append", title, close);
+    const auto [titleBar, close] = makeTitleBar(application.title());
 
     const val body = createElement("div");
     setAttribute(body, "class", "box-body");

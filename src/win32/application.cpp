@@ -4,6 +4,7 @@
 #include "messageboxes.h"
 #include "texts.h"
 #include "utf16.h"
+#include "windowobject.h"
 
 #include <stdexcept>
 
@@ -156,16 +157,11 @@ void Application::passActivation()
 
 LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Application *application = nullptr;
-    if (message == WM_NCCREATE) {
-        application = static_cast<Application *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        application->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-    } else {
-        application = reinterpret_cast<Application *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
+    Application *application = windowObject<Application>(window, message, lParam);
     if (!application)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        application->m_window = window;
     return application->guard([&] { return application->handle(message, wParam, lParam); });
 }
 

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "texts.h"
 #include "utf16.h"
+#include "windowobject.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -225,16 +226,11 @@ void Form::runAction(const std::function<void()> &action)
 
 LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Form *form = nullptr;
-    if (message == WM_NCCREATE) {
-        form = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        form->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    } else {
-        form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
+    Form *form = windowObject<Form>(window, message, lParam);
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        form->m_window = window;
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->m_window = nullptr;

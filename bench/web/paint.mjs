@@ -1,0 +1,99 @@
+// The browser version's start-up against a floor: the site's page against
+// the same setup window written out as plain HTML (plain.html, same style
+// sheet and fonts, no script, no WebAssembly), each loaded cold in headless
+// Chromium, their runs alternating. Measures the first contentful paint and
+// the time until the setup window takes typing (its first field focused), and
+// the site's bytes, gzipped. Prints ROW and RATIO lines for bench/run.sh.
+//   node bench/web/paint.mjs SITE_DIR [RUNS]
+
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {dirname, join, relative} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, '..', '..');
+const puppeteer = createRequire(join(root, 'tests/web/package.json'))('puppeteer-core');
+const {serve} = await import(join(root, 'scripts/serve.mjs'));
+
+const [site, runsText] = process.argv.slice(2);
+const runs = Number(runsText ?? 15);
+// The floor lies beside the site, to share its style sheet and fonts.
+const folder = mkdtempSync(join(tmpdir(), 'rimo-paint-'));
+cpSync(site, folder, {recursive: true});
+cpSync(join(here, 'plain.html'), join(folder, 'plain.html'));
+const {server, url} = await serve(folder);
+const browser = await puppeteer.launch({
+    executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-extensions'],
+});
+
+// One cold load: a fresh context (no cache, no service worker).
+async function load(address) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1280, height: 800});
+    await page.goto(address);
+    await page.waitForSelector('#TForm1-Edit1:focus');
+    const usable = await page.evaluate(() => performance.now());
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
+    await context.close();
+    return {paint, usable};
+}
+
+const measured = {game: {paint: [], usable: []}, plain: {paint: [], usable: []}};
+for (let i = 0; i < runs; ++i) {
+    for (const [name, address] of [['game', url], ['plain', url + 'plain.html']]) {
+        const {paint, usable} = await load(address);
+        measured[name].paint.push(paint);
+        measured[name].usable.push(usable);
+    }
+}
+await browser.close();
+server.closeAllConnections();
+server.close();
+rmSync(folder, {recursive: true, force: true});
+
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const median = (values) => sorted(values)[Math.floor(values.length / 2)];
+const row = (name, values) => {
+    const s = sorted(values);
+    console.log(`ROW ${name} ms ${s[0].toFixed(1)} ${median(s).toFixed(1)} ${s[s.length - 1].toFixed(1)} ${values.length}`);
+};
+row('web.paint.game', measured.game.paint);
+row('web.paint.plain', measured.plain.paint);
+row('web.usable.game', measured.game.usable);
+row('web.usable.plain', measured.plain.usable);
+
+let program = 0;
+let shell = 0;
+let fonts = 0;
+const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) {
+            walk(path);
+            continue;
+        }
+        const size = gzipSync(readFileSync(path), {level: 9}).length;
+        const file = relative(site, path);
+        if (file === 'rimo.js')
+            program += size;
+        if (file.startsWith('fonts/'))
+            fonts += size;
+        else
+            shell += size;
+    }
+};
+walk(site);
+console.log(`ROW web.bytes.program KiB ${(program / 1024).toFixed(1)} ${(program / 1024).toFixed(1)} ${(program / 1024).toFixed(1)} 1`);
+console.log(`ROW web.bytes.site KiB ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} 1`);
+console.log(`ROW web.bytes.fonts KiB ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} 1`);
+const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
+console.log(`RATIO web.paint ${ratio(measured.game.paint, measured.plain.paint)} <=1.5`);
+console.log(`RATIO web.usable ${ratio(measured.game.usable, measured.plain.usable)} <=1.5`);
