@@ -182,8 +182,7 @@ void Application::end()
 
 void Application::run(Form &mainForm)
 {
-    layOut();
-    mainForm.show();
+    mainForm.show(); // and lays the page out
 }
 
 } // namespace rimo::web

@@ -120,7 +120,10 @@ int KeyboardRules::indexOf(const val &control) const
 
 void KeyboardRules::focus(const val &control, bool selectAll)
 {
-    control.call<void>("focus");
+    // Where the windows lie is the application's: the page is not scrolled.
+    val options = val::object();
+    options.set("preventScroll", true);
+    control.call<void>("focus", options);
     if (selectAll && isField(control))
         control.call<void>("select");
 }
