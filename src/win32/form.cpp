@@ -107,6 +107,8 @@ void Form::createControls()
         DWORD exStyle = 0;
         switch (control.kind) {
         case ControlKind::Button:
+            // A standard push button, drawn in the system's colours: Move's
+            // red caption in the layout does not show here.
             windowClass = L"BUTTON";
             style |= BS_PUSHBUTTON;
             break;
