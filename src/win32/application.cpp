@@ -17,6 +17,11 @@ constexpr const wchar_t *ClassName = L"RimoApplication";
 // to a form once the system has finished activating the window.
 constexpr UINT PassActivation = WM_APP + 1;
 
+bool minimizing(int show)
+{
+    return show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_FORCEMINIMIZE;
+}
+
 } // namespace
 
 std::wstring titleOfThisProgram()
@@ -32,15 +37,6 @@ std::wstring titleOfThisProgram()
     }
     return widen(rimo::applicationTitle(narrow(path), PathStyle::Windows));
 }
-
-namespace {
-
-bool minimizing(int show)
-{
-    return show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_FORCEMINIMIZE;
-}
-
-} // namespace
 
 Application::Application(HINSTANCE instance)
     : m_instance(instance)
