@@ -52,7 +52,6 @@ public:
 
     // Ends the program: no window and no action any more.
     void end();
-    bool ended() const { return m_ended; }
 
     // Shows the main window; from then on the page's own event loop runs the
     // program.

@@ -35,7 +35,6 @@ public:
     Form &operator=(const Form &) = delete;
     virtual ~Form() = default;
 
-    const val &frame() const { return m_frame; }
     val control(rimo::ControlId id) const;
 
     std::string text(rimo::ControlId id) const;
@@ -48,7 +47,6 @@ public:
     // Shows the window, or brings it to the front, and gives it the keyboard.
     void show();
     void hide();
-    bool isShown() const { return m_shown; }
 
     // For the application's layout of the page.
     double frameWidth() const;
@@ -62,7 +60,6 @@ protected:
     Form(Application &application, const rimo::FormLayout &layout);
 
     Application &application() const { return m_application; }
-    const rimo::FormLayout &layout() const { return m_layout; }
 
     // The window's action: the click of its Button1, run through the action
     // boundary.
