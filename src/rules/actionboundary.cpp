@@ -14,17 +14,19 @@ namespace {
 
 constexpr const char *UnknownErrorText = "Unknown error";
 
-// The message of the exception being handled.
-std::string currentMessage()
+// The report of the exception being handled.
+std::string currentReport()
 {
     try {
         throw;
     } catch (const EConvertError &error) {
-        return error.message(); // NUL characters included
+        // NUL characters included; what the player typed isolated.
+        const std::string &message = error.message();
+        return errorReport(message, {std::size_t(error.text().data() - message.data()), error.text().size()});
     } catch (const std::exception &error) {
-        return error.what();
+        return errorReport(error.what());
     } catch (...) {
-        return UnknownErrorText;
+        return errorReport(UnknownErrorText);
     }
 }
 
@@ -53,10 +55,23 @@ bool ActionBoundary::run(const std::function<void()> &action) noexcept
 {
     if (m_ending)
         return false;
+    if (busy())
+        return true;
+    // Set for the report too: its box is a loop of its own.
+    struct Running
+    {
+        bool &flag;
+        explicit Running(bool &running)
+            : flag(running)
+        {
+            flag = true;
+        }
+        ~Running() { flag = false; }
+    } running(m_running);
     try {
         injectTestFault();
         action();
-        return true;
+        return !m_ending;
     } catch (...) {
         return reportCurrentError();
     }
@@ -65,7 +80,7 @@ bool ActionBoundary::run(const std::function<void()> &action) noexcept
 bool ActionBoundary::reportCurrentError() noexcept
 {
     try {
-        if (!m_ending && m_showError(errorReport(currentMessage())))
+        if (!m_ending && m_showError(currentReport()))
             return true;
         m_ending = true;
         return false;

@@ -22,6 +22,7 @@ int digitValue(char c)
 } // namespace
 
 EConvertError::EConvertError(std::string_view text)
+    : m_textLength(text.size())
 {
     constexpr std::string_view Suffix = "\" is an invalid integer";
     m_message.reserve(text.size() + Suffix.size() + 1);

@@ -16,9 +16,12 @@ public:
 
     const std::string &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_message.c_str(); }
+    // The text as typed, inside message().
+    std::string_view text() const noexcept { return std::string_view(m_message).substr(1, m_textLength); }
 
 private:
     std::string m_message;
+    std::size_t m_textLength = 0;
 };
 
 // Reads a 32-bit integer from UTF-8 text:

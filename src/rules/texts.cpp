@@ -1,5 +1,9 @@
 #include "texts.h"
 
+#include "graphemebreak.h"
+
+#include <algorithm>
+
 namespace rimo {
 
 namespace {
@@ -56,20 +60,86 @@ std::string rulesText(std::string_view lineBreak)
     return joinLines(RulesLines, lineBreak);
 }
 
-std::string errorReport(std::string_view message)
+namespace {
+
+// A paragraph ends at these (Unicode's paragraph separators): an isolate
+// does not reach past one.
+std::size_t paragraphSeparatorLength(std::string_view text, std::size_t at)
 {
+    const char c = text[at];
+    if (c == '\n' || c == '\r' || c == '\x1C' || c == '\x1D' || c == '\x1E')
+        return 1;
+    if (text.substr(at, 2) == "\xC2\x85") // NEXT LINE
+        return 2;
+    if (text.substr(at, 3) == "\xE2\x80\xA9") // PARAGRAPH SEPARATOR
+        return 3;
+    return 0;
+}
+
+// Typed text as shown inside the program's sentence: isolated, a paragraph
+// at a time, without the isolate ends that would close more than it opened.
+void appendIsolated(std::string &shown, std::string_view typed)
+{
+    constexpr std::string_view Initiators[] = {"\u2066", "\u2067", "\u2068"}; // LRI, RLI, FSI
+    if (typed.empty())
+        return;
+    shown += IsolateStart;
+    int open = 0;
+    for (std::size_t at = 0; at < typed.size();) {
+        if (const std::size_t separator = paragraphSeparatorLength(typed, at)) {
+            shown.append(IsolateEnd).append(typed.substr(at, separator)).append(IsolateStart);
+            open = 0;
+            at += separator;
+            continue;
+        }
+        const std::string_view rest = typed.substr(at);
+        if (rest.starts_with(IsolateEnd)) {
+            if (open > 0) {
+                --open;
+                shown += IsolateEnd;
+            }
+            at += IsolateEnd.size();
+            continue;
+        }
+        for (std::string_view initiator : Initiators)
+            if (rest.starts_with(initiator))
+                ++open;
+        shown += typed[at];
+        ++at;
+    }
+    shown += IsolateEnd;
+}
+
+// Appends message[from, to), its typed part isolated.
+void appendPart(std::string &shown, std::string_view message, std::size_t from, std::size_t to, PlayerText typed)
+{
+    const std::size_t typedFrom = std::clamp(typed.offset, from, to);
+    const std::size_t typedTo = std::clamp(typed.offset + typed.length, typedFrom, to);
+    shown.append(message.substr(from, typedFrom - from));
+    appendIsolated(shown, message.substr(typedFrom, typedTo - typedFrom));
+    shown.append(message.substr(typedTo, to - typedTo));
+}
+
+} // namespace
+
+std::string errorReport(std::string_view message, PlayerText typed)
+{
+    typed.offset = std::min(typed.offset, message.size());
+    typed.length = std::min(typed.length, message.size() - typed.offset);
     std::string text;
     const std::size_t count = characterCount(message);
     if (count > ErrorShortenedAbove) {
         const std::size_t headEnd = offsetOfCharacter(message, ErrorHeadLength);
         const std::size_t tailStart = offsetOfCharacter(message, count - ErrorTailLength);
-        text.reserve(headEnd + Ellipsis.size() + (message.size() - tailStart) + ErrorReportTail.size() + 1);
-        text.append(message.substr(0, headEnd)).append(Ellipsis).append(message.substr(tailStart));
+        text.reserve(headEnd + Ellipsis.size() + (message.size() - tailStart) + ErrorReportTail.size() + 16);
+        appendPart(text, message, 0, headEnd, typed);
+        text.append(Ellipsis);
+        appendPart(text, message, tailStart, message.size(), typed);
     } else {
-        text.reserve(message.size() + ErrorReportTail.size() + 1);
-        text.append(message);
+        text.reserve(message.size() + ErrorReportTail.size() + 16);
+        appendPart(text, message, 0, message.size(), typed);
     }
-    if (!text.empty() && text.back() != '.')
+    if (!message.empty() && message.back() != '.')
         text += '.';
     text += ErrorReportTail;
     return text;
@@ -83,14 +153,19 @@ std::string breakableForDisplay(std::string_view text)
     std::string shown;
     shown.reserve(text.size() + text.size() / 2);
     const auto appendRun = [&](std::string_view run) {
-        if (characterCount(run) <= LongestUnbrokenRun) {
+        std::size_t clusters = 0;
+        for (std::size_t at = 0; at < run.size() && clusters <= LongestUnbrokenRun; at = grapheme::clusterEnd(run, at))
+            ++clusters;
+        if (clusters <= LongestUnbrokenRun) {
             shown += run;
             return;
         }
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            if (i > 0 && !continues(run[i]))
+        for (std::size_t at = 0; at < run.size();) {
+            const std::size_t end = grapheme::clusterEnd(run, at);
+            if (at > 0)
                 shown += BreakOpportunity;
-            shown += run[i];
+            shown += run.substr(at, end - at);
+            at = end;
         }
     };
     std::size_t runStart = 0;

@@ -60,17 +60,34 @@ inline constexpr std::size_t ErrorHeadLength = 480;
 inline constexpr std::size_t ErrorTailLength = 160;
 inline constexpr std::size_t ErrorShortenedAbove = ErrorHeadLength + ErrorTailLength + 1;
 
+// Where a message holds text the player typed: its first byte and length.
+struct PlayerText
+{
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
 // The error box's text for an error that ended an action: the message (shortened
 // as above), a full stop unless it is empty or ends in one, an empty line, and
 // what OK and Cancel do. Lines are separated by "\n".
-std::string errorReport(std::string_view message);
+//
+// What the player typed in the message is isolated from the sentence around
+// it (FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE), so that directional
+// controls in it (an unmatched RIGHT-TO-LEFT OVERRIDE, say) cannot reorder the
+// program's own words: each part of it that is shown, and each paragraph of
+// it, is isolated apart, and a POP DIRECTIONAL ISOLATE of its own that would
+// close more than it opened is left out (it draws nothing).
+inline constexpr std::string_view IsolateStart = "\u2068";
+inline constexpr std::string_view IsolateEnd = "\u2069";
+std::string errorReport(std::string_view message, PlayerText typed = {});
 
 // A message box wraps its text at spaces, so a long run without one (a number
 // of a few hundred digits) would widen the box past the screen's edge. For
 // display, runs of more than LongestUnbrokenRun characters get an invisible
 // break opportunity, a zero-width space, between each two of their characters;
-// shorter runs, words among them, keep breaking only at spaces. The text's own
-// characters are never split.
+// shorter runs, words among them, keep breaking only at spaces. Characters are
+// what a reader sees as one (extended grapheme clusters): a break never falls
+// between a letter and its accent, inside an emoji sequence or a flag.
 inline constexpr std::size_t LongestUnbrokenRun = 24;
 inline constexpr std::string_view BreakOpportunity = "\u200B";
 std::string breakableForDisplay(std::string_view text);

@@ -102,15 +102,26 @@ void Application::dispatch(const val &event)
         return;
     std::string name = key.as<std::string>();
     name.append(":").append(event["type"].as<std::string>());
-    const auto handler = m_handlers.find(name);
-    if (handler == m_handlers.end())
+    const auto found = m_handlers.find(name);
+    if (found == m_handlers.end())
         return;
+    // A copy: the handler may forget its own element (a box that closes).
+    const Handler handler = found->second;
     // Nothing escapes into the browser, where it would abort the program.
     try {
-        handler->second(event);
+        handler(event);
     } catch (...) {
         if (!m_boundary.reportCurrentError())
             end();
+    }
+}
+
+void Application::forget(const std::string &key)
+{
+    // Keys run "box3", "box3/ok", "box3:close"...: all of box3's, none of box31's.
+    for (auto entry = m_handlers.lower_bound(key); entry != m_handlers.end() && entry->first.starts_with(key);) {
+        const char next = entry->first.size() > key.size() ? entry->first[key.size()] : '\0';
+        entry = next == '/' || next == ':' ? m_handlers.erase(entry) : std::next(entry);
     }
 }
 
@@ -168,6 +179,7 @@ void Application::end()
     if (m_ended)
         return;
     m_ended = true;
+    m_boundary.end();
     m_desktop.call<void>("remove");
     const val line = createElement("p");
     setAttribute(line, "class", "ended");

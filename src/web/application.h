@@ -39,9 +39,16 @@ public:
     void on(const val &element, const std::string &key, std::string_view type, Handler handler);
     // Every event of the page comes here.
     void dispatch(const val &event);
+    // Drops the handlers of the elements whose keys start with `key`, for
+    // elements that are gone for good.
+    void forget(const std::string &key);
 
-    // Runs a window's action through the action boundary.
+    // Runs a window's action through the action boundary, unless one runs:
+    // an action whose box is open is still running (holdActions until the box
+    // is answered, then releaseActions).
     void runAction(const std::function<void()> &action);
+    void holdActions() { m_boundary.hold(); }
+    void releaseActions() { m_boundary.release(); }
 
     void addForm(Form &form);
     // A window was clicked or took the focus: it comes to the front.

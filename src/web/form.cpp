@@ -35,7 +35,8 @@ void setFont(const val &element, const rimo::FontLayout &font)
 
 TitleBar makeTitleBar(std::string_view caption)
 {
-    const val bar = createElement("header");
+    // Not a <header>: a box's title bar is no banner of the page.
+    const val bar = createElement("div");
     setAttribute(bar, "class", "title-bar");
     const val text = createElement("span");
     setAttribute(text, "class", "caption");
@@ -43,7 +44,7 @@ TitleBar makeTitleBar(std::string_view caption)
     const val close = createElement("button");
     setAttribute(close, "class", "close");
     setAttribute(close, "aria-label", CloseText);
-    setAttribute(close, "title", CloseText);
+    setAttribute(close, "lang", "en");
     setAttribute(close, "tabindex", "-1");
     bar.call<void>("append", text, close);
     return {bar, close};

@@ -11,15 +11,6 @@ namespace rimo::web {
 
 namespace {
 
-// The text as copied: without the invisible break opportunities it is shown
-// with.
-std::string withoutBreaks(std::string text)
-{
-    for (std::size_t at = text.find(BreakOpportunity); at != std::string::npos; at = text.find(BreakOpportunity, at))
-        text.erase(at, BreakOpportunity.size());
-    return text;
-}
-
 struct Box
 {
     val dialog;
@@ -49,7 +40,11 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
     const val message = createElement("p");
     setAttribute(message, "id", key + "-text");
     setAttribute(message, "class", "text");
-    setText(message, breakableForDisplay(text));
+    // The error report is the platform's, in English; the style sheet wraps
+    // long runs, so the text needs no break points of its own.
+    if (error)
+        setAttribute(message, "lang", "en");
+    setText(message, text);
     body.call<void>("appendChild", message);
 
     const val buttons = createElement("div");
@@ -57,6 +52,7 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
     const val ok = createElement("button");
     setAttribute(ok, "class", "button");
     setAttribute(ok, "autofocus", "");
+    setAttribute(ok, "lang", "en");
     setText(ok, OkText);
     buttons.call<void>("appendChild", ok);
 
@@ -80,11 +76,6 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
             dialog.call<void>("close", val(std::string("ok")));
         }
     });
-    application.on(dialog, key, "copy", [](const val &event) {
-        const std::string selected = window().call<val>("getSelection").call<std::string>("toString");
-        event["clipboardData"].call<void>("setData", val(std::string("text/plain")), val(withoutBreaks(selected)));
-        event.call<void>("preventDefault");
-    });
     return {dialog, ok};
 }
 
@@ -95,6 +86,25 @@ std::string nextKey()
     return "box" + std::to_string(++boxes);
 }
 
+// Opens the box. Until it is answered the action that opened it counts as
+// running: no other starts, whoever asks (a click behind the box by a script
+// or an assistive technology included).
+void open(Application &application, const Box &box)
+{
+    application.holdActions();
+    box.dialog.call<void>("showModal");
+    box.ok.call<void>("focus");
+}
+
+// Closes the box for good: its handlers go, and with them the last
+// reference the program kept to it.
+void close(Application &application, const std::string &key, const val &dialog)
+{
+    dialog.call<void>("remove");
+    application.forget(key);
+    application.releaseActions();
+}
+
 } // namespace
 
 void showMessage(Application &application, std::string_view text)
@@ -103,9 +113,8 @@ void showMessage(Application &application, std::string_view text)
     const Box box = makeBox(application, key, text, false);
     val dialog = box.dialog;
     // However it is closed (OK, Escape, its close box), the game goes on.
-    application.on(dialog, key, "close", [dialog](const val &) { dialog.call<void>("remove"); });
-    dialog.call<void>("showModal");
-    box.ok.call<void>("focus");
+    application.on(dialog, key, "close", [&application, key, dialog](const val &) { close(application, key, dialog); });
+    open(application, box);
 }
 
 void showErrorReport(Application &application, std::string_view report)
@@ -117,22 +126,22 @@ void showErrorReport(Application &application, std::string_view report)
     const val buttons = dialog.call<val>("querySelector", val(std::string(".buttons")));
     const val cancel = createElement("button");
     setAttribute(cancel, "class", "button");
+    setAttribute(cancel, "lang", "en");
     setText(cancel, CancelText);
     buttons.call<void>("appendChild", cancel);
     application.on(cancel, key + "/cancel", "click", [dialog](const val &) {
         dialog.call<void>("close", val(std::string("cancel")));
     });
 
-    application.on(dialog, key, "close", [&application, dialog](const val &) {
+    application.on(dialog, key, "close", [&application, key, dialog](const val &) {
         const bool goOn = dialog["returnValue"].as<std::string>() == "ok";
-        dialog.call<void>("remove");
+        close(application, key, dialog);
         if (!goOn)
             application.end();
     });
     // Escape closes the box too, without an answer: the program ends.
     dialog.set("returnValue", val(std::string()));
-    dialog.call<void>("showModal");
-    box.ok.call<void>("focus");
+    open(application, box);
 }
 
 } // namespace rimo::web

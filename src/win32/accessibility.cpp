@@ -4,7 +4,10 @@
 #include "utf16.h"
 
 #include <commctrl.h>
+#include <initguid.h> // the property and class ids below, defined here
 #include <oleacc.h>
+#include <ole2.h>
+#include <servprov.h>
 
 #include <atomic>
 #include <string>
@@ -13,13 +16,28 @@ namespace rimo::win32 {
 
 namespace {
 
+template<typename Interface>
+Interface *ask(IUnknown *object)
+{
+    Interface *answer = nullptr;
+    if (FAILED(object->QueryInterface(__uuidof(Interface), reinterpret_cast<void **>(&answer))))
+        return nullptr;
+    return answer;
+}
+
 // The system's accessible object for a control, with another name. Everything
-// but the name is asked of the system's object.
-class NamedAccessible final : public IAccessible
+// but the name is asked of the system's object, and it answers for every
+// interface the system's object answers for: a screen reader's UI Automation
+// bridge learns from IServiceProvider that this is a system edit control,
+// whose text and value it then reads itself.
+class NamedAccessible final : public IAccessible, public IOleWindow, public IEnumVARIANT, public IServiceProvider
 {
 public:
     NamedAccessible(IAccessible *standard, const std::wstring &name)
         : m_standard(standard)
+        , m_window(ask<IOleWindow>(standard))
+        , m_children(ask<IEnumVARIANT>(standard))
+        , m_services(ask<IServiceProvider>(standard))
         , m_name(name)
     {
         m_standard->AddRef();
@@ -30,13 +48,19 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) || IsEqualIID(iid, __uuidof(IAccessible))) {
-            *object = static_cast<IAccessible *>(this);
-            AddRef();
-            return S_OK;
-        }
         *object = nullptr;
-        return E_NOINTERFACE;
+        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) || IsEqualIID(iid, __uuidof(IAccessible)))
+            *object = static_cast<IAccessible *>(this);
+        else if (IsEqualIID(iid, __uuidof(IOleWindow)) && m_window)
+            *object = static_cast<IOleWindow *>(this);
+        else if (IsEqualIID(iid, __uuidof(IEnumVARIANT)) && m_children)
+            *object = static_cast<IEnumVARIANT *>(this);
+        else if (IsEqualIID(iid, __uuidof(IServiceProvider)) && m_services)
+            *object = static_cast<IServiceProvider *>(this);
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
     ULONG STDMETHODCALLTYPE Release() override
@@ -146,10 +170,47 @@ public:
         return m_standard->put_accValue(child, value);
     }
 
+    // IOleWindow: the control's window.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND *window) override { return m_window->GetWindow(window); }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
+    {
+        return m_window->ContextSensitiveHelp(enter);
+    }
+
+    // IEnumVARIANT: the control's children, as the system's object lists them.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT *children, ULONG *fetched) override
+    {
+        return m_children->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return m_children->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return m_children->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT **copy) override { return m_children->Clone(copy); }
+
+    // IServiceProvider: the system object's services, but for IAccessible
+    // itself, which is this object with its name.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void **object) override
+    {
+        if (IsEqualGUID(service, __uuidof(IAccessible)))
+            return QueryInterface(iid, object);
+        return m_services->QueryService(service, iid, object);
+    }
+
 private:
-    ~NamedAccessible() { m_standard->Release(); }
+    ~NamedAccessible()
+    {
+        if (m_services)
+            m_services->Release();
+        if (m_children)
+            m_children->Release();
+        if (m_window)
+            m_window->Release();
+        m_standard->Release();
+    }
 
     IAccessible *m_standard;
+    IOleWindow *m_window;
+    IEnumVARIANT *m_children;
+    IServiceProvider *m_services;
     std::wstring m_name;
     std::atomic<ULONG> m_references{1};
 };
@@ -168,7 +229,7 @@ LRESULT answerForClient(HWND control, WPARAM wParam, const std::wstring &name)
         return 0;
     auto *named = new NamedAccessible(standard, name);
     standard->Release();
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(named));
     named->Release();
     return result;
 }
@@ -192,11 +253,50 @@ LRESULT CALLBACK namedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
+// Dynamic Annotation: the platform's own way to rename a standard control,
+// which leaves its accessible object the system's, whole.
+bool annotate(HWND control, const std::wstring &name)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&services)))
+        || !services)
+        return false;
+    const bool annotated = SUCCEEDED(
+        services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str()));
+    services->Release();
+    return annotated;
+}
+
+LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
+{
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, annotatedProc, 0);
+        // The annotation lives in a service of its own: it goes with the control.
+        IAccPropServices *services = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                       reinterpret_cast<void **>(&services)))
+            && services) {
+            MSAAPROPID name = PROPID_ACC_NAME;
+            services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, &name, 1);
+            services->Release();
+        }
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
 } // namespace
 
 void nameForScreenReaders(Application &application, HWND control, std::string_view name)
 {
-    auto *named = new NamedControl{application, widen(name)};
+    const std::wstring wide = widen(name);
+    if (annotate(control, wide)) {
+        SetWindowSubclass(control, annotatedProc, 0, 0);
+        return;
+    }
+    // Where there is no Dynamic Annotation (Wine answers E_NOTIMPL), the
+    // control answers for itself.
+    auto *named = new NamedControl{application, wide};
     if (!SetWindowSubclass(control, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
         delete named;
 }

@@ -2,9 +2,10 @@
 
 // Names for screen readers. Active Accessibility names an edit control after
 // the static text just before it in the stacking order, which the layouts'
-// stacking (every field above every label) does not give. A named control
-// answers for itself instead: its accessible object is the system's own, but
-// for the name.
+// stacking (every field above every label) does not give. The name is given
+// by Dynamic Annotation where the system has it; elsewhere the control
+// answers for itself, with the system's own accessible object but for the
+// name.
 
 #include <windows.h>
 

@@ -44,7 +44,7 @@ Application::Application(HINSTANCE instance)
     , m_icon(LoadIconW(instance, L"MAINICON"))
     , m_smallIcon(static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)))
-    , m_boundary([this](const std::string &report) { return showErrorReport(m_window, m_title, report); })
+    , m_boundary([this](const std::string &report) { return showErrorReport(m_window, activeForm(), m_title, report); })
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -64,7 +64,6 @@ Application::Application(HINSTANCE instance)
     if (!m_window)
         throw std::runtime_error("cannot create the application window");
     giveIcons(m_window);
-    AddClipboardFormatListener(m_window);
 }
 
 Application::~Application()
@@ -102,9 +101,26 @@ void Application::minimize()
 
 void Application::end()
 {
-    m_ending = true;
+    m_boundary.end();
     // Ends a nested loop too, a message box's, should one be running.
     PostQuitMessage(0);
+}
+
+HWND Application::activeForm() const
+{
+    HWND active = GetActiveWindow();
+    if (Form::isForm(active) && IsWindowVisible(active) && !IsIconic(active))
+        return active;
+    return m_lastActive && IsWindowVisible(m_lastActive) && !IsIconic(m_lastActive) ? m_lastActive : m_mainForm;
+}
+
+void Application::formMinimized(HWND form)
+{
+    if (GetForegroundWindow() != form && GetActiveWindow() != form)
+        return;
+    // The main form minimises everything; the play window hands over to it.
+    if (m_mainForm && form != m_mainForm && IsWindowVisible(m_mainForm) && !IsIconic(m_mainForm))
+        SetForegroundWindow(m_mainForm);
 }
 
 int Application::run(HWND mainForm, int show)
@@ -121,7 +137,7 @@ int Application::run(HWND mainForm, int show)
     UpdateWindow(mainForm);
 
     MSG message;
-    while (!m_ending && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!m_boundary.ending() && GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The keyboard rules of a dialog box, for the form the message is for.
         HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
         if (Form::isForm(form) && IsDialogMessageW(form, &message))
@@ -130,7 +146,6 @@ int Application::run(HWND mainForm, int show)
         DispatchMessageW(&message);
     }
     // Owned windows go first: both forms, then the application window.
-    RemoveClipboardFormatListener(m_window);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
     m_window = nullptr;
@@ -141,7 +156,9 @@ void Application::passActivation()
 {
     if (GetActiveWindow() != m_window || IsIconic(m_window))
         return;
-    HWND target = m_lastActive && IsWindowVisible(m_lastActive) ? m_lastActive : m_mainForm;
+    // Never a minimised form: typing would fill a field no one sees.
+    const auto onScreen = [](HWND form) { return form && IsWindowVisible(form) && !IsIconic(form); };
+    HWND target = onScreen(m_lastActive) ? m_lastActive : m_mainForm;
     if (!target)
         return;
     // A form disabled under a message box hands on to the box.
@@ -178,9 +195,6 @@ LRESULT Application::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // The Close of the task-bar button's menu.
         end();
-        return 0;
-    case WM_CLIPBOARDUPDATE:
-        cleanCopiedBoxText();
         return 0;
     default:
         break;

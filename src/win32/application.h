@@ -60,6 +60,12 @@ public:
 
     // A form became active: the application window hands activation to it.
     void formActivated(HWND form) { m_lastActive = form; }
+    // The form the player is in: the active one, or the last, or the main form.
+    HWND activeForm() const;
+    // A form was minimised: activation goes to a form still on the screen.
+    void formMinimized(HWND form);
+    // While an action runs (a message box of its own open), no other starts.
+    bool busy() const { return m_boundary.busy(); }
     // Minimises the whole application: every window of it hidden.
     void minimize();
     // Ends the program: the message loop returns, with exit code 0.
@@ -82,8 +88,7 @@ private:
     HWND m_window = nullptr;
     HWND m_mainForm = nullptr;
     HWND m_lastActive = nullptr;
-    rimo::ActionBoundary m_boundary;
-    bool m_ending = false;
+    rimo::ActionBoundary m_boundary; // and its ending flag, the program's one
 };
 
 } // namespace rimo::win32

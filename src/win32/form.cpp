@@ -44,7 +44,6 @@ Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
     , m_className(widen(layout.className))
-    , m_background(CreateSolidBrush(RGB(layout.background.red, layout.background.green, layout.background.blue)))
     , m_fonts(layout)
     , m_keyboard(application)
 {
@@ -60,10 +59,14 @@ void Form::create(POINT position)
     windowClass.hIcon = m_application.icon();
     windowClass.hIconSm = m_application.smallIcon();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(m_background.get());
+    windowClass.hbrBackground = CreateSolidBrush(
+        RGB(m_layout.background.red, m_layout.background.green, m_layout.background.blue));
     windowClass.lpszClassName = m_className.c_str();
-    if (!RegisterClassExW(&windowClass))
+    if (!RegisterClassExW(&windowClass)) {
+        DeleteObject(windowClass.hbrBackground);
         throw std::runtime_error("cannot register the window class");
+    }
+    m_background = windowClass.hbrBackground;
 
     const SIZE frame = frameSize(m_layout);
     CreateWindowExW(0, m_className.c_str(), widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
@@ -265,7 +268,7 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORBTN:
         // The corners around a push button.
-        return reinterpret_cast<LRESULT>(m_background.get());
+        return reinterpret_cast<LRESULT>(m_background);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             m_application.formActivated(m_window);
@@ -275,8 +278,22 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_keyboard.command(wParam))
             return 0;
         if (LOWORD(wParam) == rimo::Button1 && HIWORD(wParam) == BN_CLICKED) {
-            Button1Click();
+            // A disabled window's buttons still take BM_CLICK, which is what
+            // a screen reader's or an automation client's Invoke sends: a
+            // form disabled under a message box, or a disabled button, runs
+            // nothing.
+            if (IsWindowEnabled(m_window) && IsWindowEnabled(control(rimo::Button1)))
+                Button1Click();
             return 0;
+        }
+        break;
+    case DM_GETDEFID:
+        return m_keyboard.defaultButton();
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+            m_application.formMinimized(m_window);
+            return result;
         }
         break;
     default:

@@ -78,7 +78,9 @@ private:
     const rimo::FormLayout &m_layout;
     std::wstring m_className;
     HWND m_window = nullptr;
-    GdiObject m_background;
+    // The class's background: the window system deletes it when the class is
+    // unregistered, so nothing here may.
+    HBRUSH m_background = nullptr;
     LayoutFonts m_fonts;
     KeyboardRules m_keyboard;
 };

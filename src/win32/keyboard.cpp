@@ -81,6 +81,14 @@ bool KeyboardRules::command(WPARAM wParam)
     return true;
 }
 
+LRESULT KeyboardRules::defaultButton() const
+{
+    HWND focused = GetFocus();
+    if (!focused || !IsChild(m_form, focused) || !isButton(focused))
+        return 0;
+    return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
+}
+
 void KeyboardRules::dropFocus()
 {
     m_lastFocus = nullptr;
@@ -150,6 +158,15 @@ LRESULT KeyboardRules::fieldMessage(HWND field, UINT message, WPARAM wParam, LPA
 LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // Enter presses the focused button, so it alone is drawn as the
+        // default one, however the focus came or went (Tab, a click, an
+        // arrow key).
+        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        SendMessageW(button, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        return result;
+    }
     case WM_GETDLGCODE:
         return DefSubclassProc(button, message, wParam, lParam) | DLGC_WANTARROWS;
     case WM_KEYDOWN:

@@ -29,6 +29,9 @@ public:
     // The form's WM_COMMAND for Enter (IDOK) or Escape (IDCANCEL), which the
     // dialog manager sends; true when it was one of them.
     bool command(WPARAM wParam);
+    // The form's DM_GETDEFID: the dialog manager asks which button Enter
+    // presses, which is the focused one, if any.
+    LRESULT defaultButton() const;
     // Leaves the form without a focused control until it is next activated.
     void dropFocus();
 

@@ -5,82 +5,105 @@
 #include "utf16.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace rimo::win32 {
 
 namespace {
 
-constexpr wchar_t BreakOpportunity = L'\u200B';
-
+// The forms a box disables: at most the program's two. A fixed array, so
+// that nothing the system calls back can throw.
 struct Disabled
 {
     HWND owner;
-    std::vector<HWND> windows;
+    std::array<HWND, 8> windows{};
+    std::size_t count = 0;
 };
 
-BOOL CALLBACK disableForm(HWND window, LPARAM data)
+BOOL CALLBACK disableForm(HWND window, LPARAM data) noexcept
 {
     auto *state = reinterpret_cast<Disabled *>(data);
-    if (window != state->owner && Form::isForm(window) && IsWindowEnabled(window)) {
+    if (window != state->owner && state->count < state->windows.size() && Form::isForm(window)
+        && IsWindowEnabled(window)) {
         EnableWindow(window, FALSE);
-        state->windows.push_back(window);
+        state->windows[state->count++] = window;
     }
     return TRUE;
 }
 
-int runBox(HWND owner, const std::wstring &title, std::string_view text, UINT type)
+// Opens the box over the form it belongs to, not in the middle of the primary
+// monitor: the window system places a box before it is first activated.
+struct Placement
 {
-    Disabled disabled{owner, {}};
+    HHOOK hook = nullptr;
+    RECT over{};
+};
+thread_local Placement *placing = nullptr;
+
+LRESULT CALLBACK placeBox(int code, WPARAM wParam, LPARAM lParam) noexcept
+{
+    Placement *placement = placing;
+    if (!placement)
+        return 0;
+    const HHOOK hook = placement->hook;
+    if (code == HCBT_ACTIVATE) {
+        auto box = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = {};
+        GetClassNameW(box, name, 16);
+        if (std::wstring_view(name) == L"#32770") {
+            placing = nullptr;
+            RECT frame;
+            GetWindowRect(box, &frame);
+            const LONG width = frame.right - frame.left;
+            const LONG height = frame.bottom - frame.top;
+            const RECT &over = placement->over;
+            LONG left = over.left + (over.right - over.left - width) / 2;
+            LONG top = over.top + (over.bottom - over.top - height) / 2;
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            if (GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor)) {
+                const RECT &work = monitor.rcWork;
+                left = std::max(work.left, std::min(left, work.right - width));
+                top = std::max(work.top, std::min(top, work.bottom - height));
+            }
+            SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+int runBox(HWND owner, HWND over, const std::wstring &title, std::string_view text, UINT type)
+{
+    Placement placement;
+    if (over && IsWindowVisible(over) && !IsIconic(over) && GetWindowRect(over, &placement.over)) {
+        placement.hook = SetWindowsHookExW(WH_CBT, placeBox, nullptr, GetCurrentThreadId());
+        if (placement.hook)
+            placing = &placement;
+    }
+    Disabled disabled{owner};
     EnumThreadWindows(GetCurrentThreadId(), disableForm, reinterpret_cast<LPARAM>(&disabled));
     const std::wstring shown = widen(breakableForDisplay(text));
     const int answer = MessageBoxW(owner, shown.c_str(), title.c_str(), type);
-    for (HWND window : disabled.windows)
-        EnableWindow(window, TRUE);
+    placing = nullptr;
+    if (placement.hook)
+        UnhookWindowsHookEx(placement.hook);
+    for (std::size_t i = 0; i < disabled.count; ++i)
+        EnableWindow(disabled.windows[i], TRUE);
     return answer;
 }
 
 } // namespace
 
-void showMessage(HWND owner, const std::wstring &title, std::string_view text)
+void showMessage(HWND owner, HWND over, const std::wstring &title, std::string_view text)
 {
-    runBox(owner, title, text, MB_OK);
+    runBox(owner, over, title, text, MB_OK);
 }
 
-bool showErrorReport(HWND owner, const std::wstring &title, std::string_view report)
+bool showErrorReport(HWND owner, HWND over, const std::wstring &title, std::string_view report)
 {
-    return runBox(owner, title, report, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON1) == IDOK;
-}
-
-void cleanCopiedBoxText()
-{
-    HWND owner = GetClipboardOwner();
-    if (!owner || GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId())
-        return;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(nullptr))
-        return;
-    std::wstring text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *copied = static_cast<const wchar_t *>(GlobalLock(data))) {
-            text = copied;
-            GlobalUnlock(data);
-        }
-    }
-    const auto end = std::remove(text.begin(), text.end(), BreakOpportunity);
-    if (end != text.end()) {
-        text.erase(end, text.end());
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-            auto *copy = static_cast<wchar_t *>(GlobalLock(memory));
-            std::copy(text.begin(), text.end(), copy);
-            copy[text.size()] = L'\0';
-            GlobalUnlock(memory);
-            EmptyClipboard();
-            if (!SetClipboardData(CF_UNICODETEXT, memory))
-                GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
+    return runBox(owner, over, title, report, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON1) == IDOK;
 }
 
 } // namespace rimo::win32

@@ -2,7 +2,9 @@
 
 // The two message boxes. Both are modal for the whole program: the window
 // system disables their owner, and every game window is disabled with it
-// until the box is answered. Both are titled with the application title.
+// until the box is answered. Both are titled with the application title, and
+// open over the form `over` (where it is on the screen), moved the least
+// needed to lie on its monitor.
 
 #include <windows.h>
 
@@ -11,17 +13,11 @@
 namespace rimo::win32 {
 
 // A message with one OK button and no icon.
-void showMessage(HWND owner, const std::wstring &title, std::string_view text);
+void showMessage(HWND owner, HWND over, const std::wstring &title, std::string_view text);
 
 // The error box: a report (errorReport's text), the error icon, OK (the
 // default) and Cancel. True when the player chose OK; Escape and closing the
 // box answer Cancel.
-bool showErrorReport(HWND owner, const std::wstring &title, std::string_view report);
-
-// A box's text is shown with invisible break opportunities in long runs; when
-// the player copies a box (Ctrl+C), the copy should hold the text as it is.
-// Call on every change of the clipboard: it takes them out of a copy that one
-// of this thread's windows made.
-void cleanCopiedBoxText();
+bool showErrorReport(HWND owner, HWND over, const std::wstring &title, std::string_view report);
 
 } // namespace rimo::win32

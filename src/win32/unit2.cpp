@@ -102,7 +102,7 @@ void TForm2::show()
 
 void TForm2::showMessage(const std::string &text)
 {
-    rimo::win32::showMessage(application().handle(), application().title(), text);
+    rimo::win32::showMessage(application().handle(), handle(), application().title(), text);
 }
 
 bool TForm2::handleMessage(UINT message, WPARAM, LPARAM, LRESULT &result)

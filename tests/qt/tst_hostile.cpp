@@ -124,9 +124,14 @@ void TestHostile::hostileText()
     } else {
         QVERIFY(answer.box.seen);
         const QString message = QStringLiteral("\"") + QString::fromStdString(typed) + QStringLiteral("\" is an invalid integer.");
-        if (message.size() < 600)
+        if (message.size() < 600) {
             QCOMPARE(answer.box.text, message + ErrorTail);
-        else
+            // The typed text isolated from the sentence: a right-to-left
+            // override in it cannot reverse the program's own words.
+            const std::string report = rimo::errorReport(
+                "\"" + typed + "\" is an invalid integer", {1, typed.size()});
+            QCOMPARE(QString(answer.box.shown).remove(QChar(0x200B)), QString::fromStdString(report));
+        } else
             QVERIFY(answer.box.text.endsWith(QStringLiteral(" is an invalid integer.") + ErrorTail));
         QCOMPARE(windows.game.N, before.N);
         QCOMPARE(windows.game.P, before.P);
@@ -202,8 +207,9 @@ void TestHostile::longMessageWrapsInsideTheBox()
 
     // The whole report, as the core words it, with every character inside the
     // label, the label inside the box and the box on the screen.
-    QCOMPARE(answer.box.text,
-             QString::fromStdString(rimo::errorReport(QStringLiteral("\"%1\" is an invalid integer").arg(text).toStdString())));
+    const std::string typed = text.toStdString();
+    QCOMPARE(QString(answer.box.shown).remove(QChar(0x200B)),
+             QString::fromStdString(rimo::errorReport("\"" + typed + "\" is an invalid integer", {1, typed.size()})));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(box.width() <= screen.width(), qPrintable(QStringLiteral("box %1 wide").arg(box.width())));
     QVERIFY2(box.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4").arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())));

@@ -39,6 +39,8 @@ private slots:
     void disabledMoveCannotBePressed();
     void refusalBox_data();
     void refusalBox();
+    void automationCannotActBehindABox_data();
+    void automationCannotActBehindABox();
     void errorBoxOkGoesOn();
     void errorBoxAnswers_data();
     void errorBoxAnswers();
@@ -334,6 +336,49 @@ void TestWindows::refusalBox()
     // The same click works once the box is gone.
     windows.clickThroughWindow(windows.startButton());
     QCOMPARE(windows.game.N, 7);
+}
+
+void TestWindows::automationCannotActBehindABox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Move's refusal box") << "refusal";
+    QTest::newRow("the error box") << "error";
+}
+
+// A screen reader's or an automation client's press reaches a button of a
+// window that the box blocks (it runs no event filter of the box's): Start
+// once ran inside Move's refusal box this way.
+void TestWindows::automationCannotActBehindABox()
+{
+    QFETCH(QString, box);
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+
+    int shown = 0;
+    BoxAnswerer answer(BoxAnswerer::button(QMessageBox::Ok), [&] {
+        windows.pileField()->setText("7");
+        bool clicked = false;
+        QObject::connect(windows.startButton(), &QPushButton::clicked, [&clicked] { clicked = true; });
+        QAccessibleInterface *start = QAccessible::queryAccessibleInterface(windows.startButton());
+        QVERIFY(start && start->actionInterface());
+        start->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The button is clicked, and Start is asked for, while the box is open.
+        QTRY_VERIFY(clicked);
+        // Nothing ran: no second box over this one, and the game as it was.
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        shown = int(std::count_if(tops.begin(), tops.end(),
+                                  [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); }));
+    });
+    windows.move(box == "refusal" ? "4" : "x");
+
+    QVERIFY(answer.box.seen);
+    QCOMPARE(shown, 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(windows.game.N, 20);
+    QCOMPARE(windows.count(), QStringLiteral("20"));
+    // The box kept working: its OK closed it, and the game goes on.
+    windows.move("2");
+    QCOMPARE(windows.count(), QStringLiteral("18"));
 }
 
 void TestWindows::errorBoxOkGoesOn()

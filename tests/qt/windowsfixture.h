@@ -147,7 +147,7 @@ struct SeenBox
     bool seen = false;
     QString title;
     QString text;  // as the player reads it
-    QString shown; // as the box holds it, with the invisible break opportunities
+    QString shown; // as the box holds it: with the invisible break opportunities and isolation marks
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -195,7 +195,7 @@ private:
         box.seen = true;
         box.title = messageBox->windowTitle();
         box.shown = messageBox->text();
-        box.text = QString(box.shown).remove(QChar(0x200B));
+        box.text = QString(box.shown).remove(QChar(0x200B)).remove(QChar(0x2068)).remove(QChar(0x2069));
         box.icon = messageBox->icon();
         box.buttons = messageBox->standardButtons();
         if (auto *defaultButton = messageBox->defaultButton())

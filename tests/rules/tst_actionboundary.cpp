@@ -76,6 +76,10 @@ private slots:
     void reportsWhatEscapes_data();
     void reportsWhatEscapes();
     void nothingRunsOnceEnding();
+    void oneActionAtATime_data();
+    void oneActionAtATime();
+    void heldUntilTheBoxIsAnswered();
+    void typedTextIsolatedInTheReport();
     void changesBeforeTheErrorStay();
     void reportThatCannotBeMadeEndsWithOne();
     void testFaultFailsTheActionBeforeItStarts();
@@ -93,7 +97,7 @@ void TestActionBoundary::reportsWhatEscapes_data()
     QTest::addColumn<std::string>("report"); // empty: no box
     QTest::addColumn<bool>("goesOn");
 
-    const std::string conversion = rimo::errorReport(std::string_view("\"1\0x\" is an invalid integer", 27));
+    const std::string conversion = rimo::errorReport(std::string_view("\"1\0x\" is an invalid integer", 27), {1, 3});
     QTest::newRow("no error: no box") << Thrown::Nothing << false << std::string() << true;
     QTest::newRow("conversion error, NUL kept, OK") << Thrown::ConversionError << true << conversion << true;
     QTest::newRow("conversion error, Cancel") << Thrown::ConversionError << false << conversion << false;
@@ -131,6 +135,77 @@ void TestActionBoundary::nothingRunsOnceEnding()
     QCOMPARE(box.shown.size(), std::size_t(1));
 }
 
+// A click that reaches a button while an action's box is open (a screen
+// reader's, an automation client's) runs nothing: Start once ran inside
+// Move's refusal box this way.
+void TestActionBoundary::oneActionAtATime_data()
+{
+    QTest::addColumn<bool>("fromTheReport"); // asked for from inside the error box, not the action
+
+    QTest::newRow("while the action runs") << false;
+    QTest::newRow("while its error box is open") << true;
+}
+
+void TestActionBoundary::oneActionAtATime()
+{
+    QFETCH(bool, fromTheReport);
+
+    int nestedRuns = 0;
+    bool nestedResult = false;
+    ActionBoundary *outer = nullptr;
+    const auto nested = [&] { nestedResult = outer->run([&] { ++nestedRuns; }); };
+    ActionBoundary boundary([&](const std::string &) {
+        if (fromTheReport)
+            nested();
+        return true;
+    });
+    outer = &boundary;
+    QVERIFY(boundary.run([&] {
+        QVERIFY(boundary.busy());
+        if (!fromTheReport)
+            nested();
+        else
+            throw std::runtime_error("fails");
+    }));
+    QCOMPARE(nestedRuns, 0);
+    QVERIFY(nestedResult); // dropped, and the program goes on
+    QVERIFY(!boundary.busy());
+    // Dropped, not queued: the next action runs, and only it.
+    QVERIFY(boundary.run([&] { ++nestedRuns; }));
+    QCOMPARE(nestedRuns, 1);
+}
+
+// A page's box cannot wait: the action returns as it opens, and is held
+// until the box is answered.
+void TestActionBoundary::heldUntilTheBoxIsAnswered()
+{
+    Box box{true, {}};
+    ActionBoundary boundary(box.function());
+    QVERIFY(boundary.run([&] { boundary.hold(); }));
+    QVERIFY(boundary.busy());
+    bool ran = false;
+    QVERIFY(boundary.run([&ran] { ran = true; }));
+    QVERIFY(!ran);
+    boundary.release();
+    QVERIFY(!boundary.busy());
+    QVERIFY(boundary.run([&ran] { ran = true; }));
+    QVERIFY(ran);
+    // Ended during an action (the window system's close, say): it says so.
+    QVERIFY(!boundary.run([&] { boundary.end(); }));
+    QVERIFY(boundary.ending());
+    QVERIFY(box.shown.empty());
+}
+
+void TestActionBoundary::typedTextIsolatedInTheReport()
+{
+    Box box{true, {}};
+    ActionBoundary boundary(box.function());
+    QVERIFY(boundary.run([] { rimo::StrToInt("\u202E12"); }));
+    QCOMPARE(box.shown, std::vector<std::string>{
+        rimo::errorReport("\"\u202E12\" is an invalid integer", {1, std::string_view("\u202E12").size()})});
+    QVERIFY(box.shown.front().starts_with("\"\u2068\u202E12\u2069\" is an invalid integer."));
+}
+
 // The action ends where it failed; what it changed before stays.
 void TestActionBoundary::changesBeforeTheErrorStay()
 {
@@ -143,7 +218,7 @@ void TestActionBoundary::changesBeforeTheErrorStay()
     QVERIFY(boundary.run([&] { game.move(window); }));
     window.take = "два";
     QVERIFY(boundary.run([&] { game.move(window); }));
-    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("\"два\" is an invalid integer")});
+    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("\"два\" is an invalid integer", {1, 6})});
     QCOMPARE(game.N, 18);
     QCOMPARE(window.take, std::string("два"));
     window.take = "1";

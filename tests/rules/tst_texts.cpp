@@ -1,10 +1,13 @@
+#include "graphemebreak.h"
 #include "texts.h"
 
 #include "stdstring.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 using rimo::PathStyle;
 
@@ -34,8 +37,11 @@ private slots:
     void applicationTitle();
     void errorReport_data();
     void errorReport();
+    void typedTextIsolated_data();
+    void typedTextIsolated();
     void breakableForDisplay_data();
     void breakableForDisplay();
+    void clustersAsUnicodeTestsThem();
     void rulesText();
 };
 
@@ -124,6 +130,36 @@ void TestTexts::errorReport()
     QCOMPARE(rimo::errorReport(message), shown);
 }
 
+void TestTexts::typedTextIsolated_data()
+{
+    QTest::addColumn<std::string>("typed");
+    QTest::addColumn<std::string>("shown"); // the first line of the report
+
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
+    const std::string rlo = "\u202E";
+    const std::string suffix = "\" is an invalid integer.";
+    QTest::newRow("plain text isolated") << std::string("12") << "\"" + fsi + "12" + pdi + suffix;
+    QTest::newRow("nothing typed: nothing to isolate") << std::string() << "\"" + suffix;
+    // An unmatched override would otherwise reverse the sentence after it.
+    QTest::newRow("override kept inside") << rlo + "12" << "\"" + fsi + rlo + "12" + pdi + suffix;
+    QTest::newRow("an isolate end of its own that closes nothing is left out")
+        << pdi + rlo + "12" << "\"" + fsi + rlo + "12" + pdi + suffix;
+    QTest::newRow("an isolate of its own kept whole")
+        << "\u2067" + std::string("a") + pdi + pdi << "\"" + fsi + "\u2067a" + pdi + pdi + suffix;
+    QTest::newRow("each paragraph isolated apart")
+        << "a\u2029" + rlo << "\"" + fsi + "a" + pdi + "\u2029" + fsi + rlo + pdi + suffix;
+}
+
+void TestTexts::typedTextIsolated()
+{
+    QFETCH(std::string, typed);
+    QFETCH(std::string, shown);
+    const std::string message = "\"" + typed + "\" is an invalid integer";
+    const std::string report = rimo::errorReport(message, {1, typed.size()});
+    QCOMPARE(report.substr(0, report.find("\n\n")), shown);
+}
+
 void TestTexts::breakableForDisplay_data()
 {
     QTest::addColumn<std::string>("text");
@@ -163,6 +199,25 @@ void TestTexts::breakableForDisplay_data()
         << "\"" + run + "\" is\n\nPress OK" << "\"" + zw + runShown + zw + "\" is\n\nPress OK";
     QTest::newRow("tabs and line breaks end runs")
         << longest + "\t" + longest + "\r\n" + longest << longest + "\t" + longest + "\r\n" + longest;
+    // What a reader sees as one character is never split, and counts once.
+    const auto joined = [&](const std::string &unit, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += (i ? zw : std::string()) + unit;
+        return text;
+    };
+    QTest::newRow("a letter and its combining accent") << repeated("e\u0301", 25) << joined("e\u0301", 25);
+    QTest::newRow("24 accented letters are 24 characters") << repeated("e\u0301", 24) << repeated("e\u0301", 24);
+    QTest::newRow("a ZWJ sequence") << repeated("\U0001F469\u200D\U0001F4BB", 25)
+                                    << joined("\U0001F469\u200D\U0001F4BB", 25);
+    QTest::newRow("flags: regional indicators in pairs") << repeated("\U0001F1FA\U0001F1E6", 25)
+                                                         << joined("\U0001F1FA\U0001F1E6", 25);
+    QTest::newRow("a variation selector") << repeated("\u2764\uFE0F", 25) << joined("\u2764\uFE0F", 25);
+    QTest::newRow("a skin tone") << repeated("\U0001F44B\U0001F3FD", 25) << joined("\U0001F44B\U0001F3FD", 25);
+    QTest::newRow("Hangul syllables of jamo") << repeated("\u1100\u1161\u11A8", 25)
+                                              << joined("\u1100\u1161\u11A8", 25);
+    QTest::newRow("stray bytes are characters of their own") << std::string(25, '\xff')
+                                                              << joined("\xff", 25);
 }
 
 void TestTexts::breakableForDisplay()
@@ -170,6 +225,45 @@ void TestTexts::breakableForDisplay()
     QFETCH(std::string, text);
     QFETCH(std::string, shown);
     QCOMPARE(rimo::breakableForDisplay(text), shown);
+}
+
+// Unicode's own test cases for extended grapheme clusters, from the
+// Unicode Character Database (Debian's unicode-data), when it is installed.
+void TestTexts::clustersAsUnicodeTestsThem()
+{
+    QFile cases(QStringLiteral("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt"));
+    if (!cases.open(QIODevice::ReadOnly))
+        QSKIP("GraphemeBreakTest.txt is not installed (package unicode-data)");
+    int checked = 0;
+    while (!cases.atEnd()) {
+        const QByteArray line = cases.readLine();
+        const QByteArray test = line.left(line.indexOf('#')).trimmed();
+        if (test.isEmpty())
+            continue;
+        // "÷ 0020 × 0308 ÷": the code points, and after each whether a break follows.
+        std::string text;
+        std::vector<std::size_t> breaks;
+        bool surrogate = false; // not a character UTF-8 can hold
+        for (const QByteArray &item : test.split(' ')) {
+            if (item == "\xC3\xB7") { // ÷
+                breaks.push_back(text.size());
+            } else if (item != "\xC3\x97") { // ×
+                const char32_t code = item.toUInt(nullptr, 16);
+                surrogate = surrogate || (code >= 0xD800 && code <= 0xDFFF);
+                text += QString::fromUcs4(&code, 1).toStdString();
+            }
+        }
+        if (surrogate)
+            continue;
+        std::vector<std::size_t> found{0};
+        for (std::size_t at = 0; at < text.size();)
+            found.push_back(at = rimo::grapheme::clusterEnd(text, at));
+        if (text.empty())
+            found = {0, 0};
+        QVERIFY2(found == breaks, line.constData());
+        ++checked;
+    }
+    QVERIFY(checked > 500);
 }
 
 void TestTexts::rulesText()

@@ -105,13 +105,13 @@ async function take(page, text) {
 }
 
 // The open message box: its kind, title, text (as the player reads it, without
-// the invisible break opportunities) and buttons.
+// the invisible isolation marks around typed text) and buttons.
 async function box(page) {
     const dialog = await page.waitForSelector('dialog[open]', {visible: true});
     return dialog.evaluate((d) => ({
         role: d.getAttribute('role'),
         title: d.getAttribute('aria-label'),
-        text: d.querySelector('.text').textContent.replaceAll('\u200b', ''),
+        text: d.querySelector('.text').textContent.replaceAll(/[\u2068\u2069]/g, ''),
         buttons: [...d.querySelectorAll('.buttons button')].map((b) => b.textContent),
         icon: d.querySelector('.icon') !== null,
         focused: document.activeElement.textContent,
@@ -290,6 +290,29 @@ describe('the site', () => {
         await page.close();
     });
 
+    test('runs nothing behind an open box, whoever clicks', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await take(page, '4');
+        assert.equal((await box(page)).text, 'брати не більше 3');
+        // A script's or an assistive technology's click reaches a button the
+        // box blocks for the mouse: Start once ran inside Move's box so.
+        await page.evaluate(() => {
+            document.getElementById('TForm1-Edit1').value = '7';
+            document.getElementById('TForm1-Button1').click();
+            document.getElementById('TForm2-Button1').click();
+        });
+        await tick();
+        assert.equal(await page.$$eval('dialog[open]', (d) => d.length), 1);
+        assert.equal(await count(page), '20');
+        // The box keeps working, and afterwards the same click works.
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        await page.evaluate(() => document.getElementById('TForm1-Button1').click());
+        assert.equal(await count(page), '7');
+        await page.close();
+    });
+
     test('reports text that is no number in each field: OK goes on', async () => {
         const page = await open();
         await startGame(page, '20', '3');
@@ -298,6 +321,9 @@ describe('the site', () => {
         const report = await box(page);
         assert.deepEqual(report, {role: 'alertdialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
                                   buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
+        // The typed text isolated from the English sentence around it.
+        assert.ok(await page.$eval('dialog[open] .text', (t) => t.lang === 'en'
+            && t.textContent.startsWith('"\u2068двадцять\u2069" is')));
         await shot(page, 'error-box.png');
         // While it is open the windows take nothing.
         await (await page.$('#TForm2-Button1')).click().catch(() => {});
@@ -480,19 +506,12 @@ describe('the site', () => {
         const dialog = await (await page.$('dialog[open]')).boundingBox();
         assert.ok(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= desktop.width
                   && dialog.y + dialog.height <= desktop.height, JSON.stringify(dialog));
-        // Copied, the text holds no invisible break opportunity.
+        // The style sheet wraps it: copied, the text holds no break points.
         const copied = await page.evaluate(() => {
-            const text = document.querySelector('dialog[open] .text');
-            getSelection().selectAllChildren(text);
-            let copy = '';
-            const listener = (event) => { copy = event.clipboardData.getData('text/plain'); };
-            document.addEventListener('copy', listener, {capture: false});
-            const data = new DataTransfer();
-            text.dispatchEvent(new ClipboardEvent('copy', {bubbles: true, cancelable: true, clipboardData: data}));
-            document.removeEventListener('copy', listener);
-            return data.getData('text/plain') || copy;
+            getSelection().selectAllChildren(document.querySelector('dialog[open] .text'));
+            return getSelection().toString();
         });
-        assert.ok(copied.startsWith('"777') && !copied.includes('\u200b'), copied.slice(0, 40));
+        assert.ok(copied.startsWith('"\u2068777') && !copied.includes('\u200b'), copied.slice(0, 40));
         await shot(page, 'long-box.png');
         await answer(page, 'OK');
         await page.close();

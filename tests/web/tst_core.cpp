@@ -135,7 +135,8 @@ void actions()
         FakePlayWindow window;
         const bool goesOn = boundary.run([&] { game.start("5", "x", window); });
         check("a conversion error reaches the box and nothing changes",
-              goesOn && game.N == 0 && shown.size() == 1 && shown[0].starts_with("\"x\" is an invalid integer."));
+              goesOn && game.N == 0 && shown.size() == 1
+                  && shown[0].starts_with("\"\u2068x\u2069\" is an invalid integer."));
     }
 }
 

@@ -21,6 +21,14 @@
 //                                     it through Active Accessibility
 //   probe fits CAPTION                each visible label: inside the client area?
 //   probe pasteboard                  the text on the clipboard
+//   probe invoke CAPTION ID           what an automation client's Invoke of a
+//                                     button sends: BM_CLICK, whatever the
+//                                     window's state
+//   probe copy CAPTION ID             a field copies its whole text (WM_COPY):
+//                                     the game's own window puts it on the
+//                                     clipboard
+//   probe interfaces CAPTION ID       which interfaces a control's accessible
+//                                     object answers besides IAccessible
 //
 // Rectangles are x,y,width,height: a control's relative to its window's client
 // area; a window's frame and client area on the screen.
@@ -31,6 +39,8 @@
 #include <windows.h>
 
 #include <oleacc.h>
+#include <ole2.h>
+#include <servprov.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +173,8 @@ int controls(const char *caption)
             + " rect=" + rect(r) + " visible=" + std::to_string((style & WS_VISIBLE) ? 1 : 0)
             + " enabled=" + std::to_string(IsWindowEnabled(control) ? 1 : 0)
             + " tabstop=" + std::to_string((style & WS_TABSTOP) ? 1 : 0);
+        if (className(control) == "Button") // drawn as the default button
+            line += " default=" + std::to_string((style & 0x0F) == BS_DEFPUSHBUTTON ? 1 : 0);
         const std::wstring text = textOf(control);
         // A long text by its length and ends.
         if (text.size() > 1000)
@@ -265,10 +277,18 @@ int box()
             const SIZE room = needed(font, text, r.right - r.left);
             DeleteObject(font);
             out("textrect screen=" + rect(r) + " needs=" + std::to_string(room.cx) + "x" + std::to_string(room.cy));
+            // As the player reads it: without the invisible break points and
+            // the marks that isolate typed text (counted apart).
             std::wstring plain;
-            for (wchar_t c : text)
-                if (c != L'\u200B')
+            int isolates = 0;
+            int pops = 0;
+            for (wchar_t c : text) {
+                isolates += c == L'\u2068' ? 1 : 0;
+                pops += c == L'\u2069' ? 1 : 0;
+                if (c != L'\u200B' && c != L'\u2068' && c != L'\u2069')
                     plain += c;
+            }
+            out("marks isolates=" + std::to_string(isolates) + " pops=" + std::to_string(pops));
             out("text " + escaped(plain));
         }
     }
@@ -476,6 +496,50 @@ int closeBox()
     return PostMessageW(found.window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
 }
 
+int invoke(const char *caption, int id)
+{
+    return PostMessageW(GetDlgItem(findWindow(caption), id), BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+int copy(const char *caption, int id)
+{
+    HWND field = GetDlgItem(findWindow(caption), id);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(field, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &result);
+    return SendMessageTimeoutW(field, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) ? 0 : 1;
+}
+
+// The interfaces the system's own accessible object of an edit control
+// answers, which a screen reader's UI Automation bridge asks for.
+int interfaces(const char *caption, int id)
+{
+    HWND control = GetDlgItem(findWindow(caption), id);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    IAccessible *accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void **>(&accessible)))
+        || !accessible) {
+        out("interfaces none");
+        return 1;
+    }
+    std::string line = "interfaces";
+    const std::pair<const char *, IID> asked[] = {{"IOleWindow", __uuidof(IOleWindow)},
+                                                   {"IEnumVARIANT", __uuidof(IEnumVARIANT)},
+                                                   {"IServiceProvider", __uuidof(IServiceProvider)}};
+    for (const auto &[name, iid] : asked) {
+        IUnknown *answer = nullptr;
+        const bool answered = SUCCEEDED(accessible->QueryInterface(iid, reinterpret_cast<void **>(&answer))) && answer;
+        if (answer)
+            answer->Release();
+        line += std::string(" ") + name + "=" + (answered ? "1" : "0");
+    }
+    out(line);
+    accessible->Release();
+    CoUninitialize();
+    return 0;
+}
+
 int run(const std::vector<std::string> &args)
 {
     const auto arg = [&](std::size_t i) { return i < args.size() ? args[i].c_str() : ""; };
@@ -506,7 +570,13 @@ int run(const std::vector<std::string> &args)
         return fits(arg(1));
     if (command == "pasteboard")
         return pasteboard();
-    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard ...");
+    if (command == "invoke" && args.size() == 3)
+        return invoke(arg(1), std::atoi(arg(2)));
+    if (command == "copy" && args.size() == 3)
+        return copy(arg(1), std::atoi(arg(2)));
+    if (command == "interfaces" && args.size() == 3)
+        return interfaces(arg(1), std::atoi(arg(2)));
+    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces ...");
     return 2;
 }
 

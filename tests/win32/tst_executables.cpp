@@ -16,6 +16,7 @@ namespace {
 
 constexpr int RtIcon = 3;
 constexpr int RtGroupIcon = 14;
+constexpr int RtVersion = 16;
 constexpr int RtManifest = 24;
 
 // A resource's type or name: a number, or a string.
@@ -54,6 +55,8 @@ struct Executable
     quint16 machine = 0;
     quint16 magic = 0;
     quint16 subsystem = 0;
+    QString subsystemVersion; // "major.minor"
+    QString osVersion;
     QStringList imports;
     QList<Resource> resources;
 };
@@ -149,6 +152,8 @@ std::optional<Executable> parse(const QByteArray &bytes)
         return std::nullopt;
     exe.magic = u16(bytes, optional);
     exe.subsystem = u16(bytes, optional + 68);
+    exe.osVersion = QStringLiteral("%1.%2").arg(u16(bytes, optional + 40)).arg(u16(bytes, optional + 42));
+    exe.subsystemVersion = QStringLiteral("%1.%2").arg(u16(bytes, optional + 48)).arg(u16(bytes, optional + 50));
     const qsizetype directories = optional + (exe.magic == 0x20b ? 112 : 96);
     if (!fits(bytes, quint64(directories), 24))
         return std::nullopt;
@@ -184,6 +189,55 @@ std::optional<Executable> parse(const QByteArray &bytes)
     return exe;
 }
 
+// A version resource: its fixed part's file version, and the strings of its
+// StringFileInfo tables by key. Each block is its length, its value's length,
+// its type, a NUL-ended UTF-16 key, then the value and the children, each
+// aligned to four bytes.
+struct VersionInfo
+{
+    QString fileVersion;
+    std::map<QString, QString> strings;
+};
+
+qsizetype aligned(qsizetype at)
+{
+    return (at + 3) & ~qsizetype(3);
+}
+
+bool readVersionBlock(const QByteArray &bytes, qsizetype at, qsizetype end, int depth, VersionInfo &info)
+{
+    if (!fits(bytes, quint64(at), 6) || depth > 4)
+        return false;
+    const qsizetype length = u16(bytes, at);
+    const qsizetype valueLength = u16(bytes, at + 2);
+    const bool text = u16(bytes, at + 4) == 1;
+    if (length < 6 || at + length > end)
+        return false;
+    QString key;
+    qsizetype cursor = at + 6;
+    for (; cursor + 1 < at + length && u16(bytes, cursor); cursor += 2)
+        key += QChar(u16(bytes, cursor));
+    cursor = aligned(cursor + 2);
+    const qsizetype valueBytes = text ? valueLength * 2 : valueLength;
+    if (depth == 0 && valueLength >= 52 && u32(bytes, cursor) == 0xFEEF04BD)
+        info.fileVersion = QStringLiteral("%1.%2.%3.%4")
+                               .arg(u16(bytes, cursor + 10)).arg(u16(bytes, cursor + 8))
+                               .arg(u16(bytes, cursor + 14)).arg(u16(bytes, cursor + 12));
+    if (depth == 3 && text) {
+        QString value;
+        for (qsizetype i = cursor; i + 1 < cursor + valueBytes && u16(bytes, i); i += 2)
+            value += QChar(u16(bytes, i));
+        info.strings[key] = value;
+    }
+    for (qsizetype child = aligned(cursor + valueBytes); child + 6 <= at + length;) {
+        const qsizetype childLength = u16(bytes, child);
+        if (!childLength || !readVersionBlock(bytes, child, at + length, depth + 1, info))
+            break;
+        child = aligned(child + childLength);
+    }
+    return true;
+}
+
 } // namespace
 
 class TestExecutables : public QObject
@@ -200,6 +254,8 @@ private slots:
     void iconGroup();
     void manifest_data();
     void manifest();
+    void version_data();
+    void version();
 
 private:
     void executables();
@@ -246,6 +302,9 @@ void TestExecutables::headers()
     QCOMPARE(exe.machine, architecture == "i686" ? quint16(0x14c) : quint16(0x8664));
     QCOMPARE(exe.magic, architecture == "i686" ? quint16(0x10b) : quint16(0x20b)); // PE32, PE32+
     QCOMPARE(exe.subsystem, quint16(2)); // the Windows GUI: no console window
+    // Windows 7, the oldest it runs on, for both: the same frame metrics.
+    QCOMPARE(exe.subsystemVersion, QStringLiteral("6.1"));
+    QCOMPARE(exe.osVersion, QStringLiteral("6.1"));
 }
 
 void TestExecutables::imports_data()
@@ -335,6 +394,7 @@ void TestExecutables::manifest()
     std::map<QString, QString> namespaces;
     QXmlStreamReader xml(manifest->data);
     QString encoding;
+    QStringList supportedOS;
     bool inDependency = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -345,6 +405,8 @@ void TestExecutables::manifest()
             if (name == QLatin1String("dependentAssembly"))
                 inDependency = true;
             const QString key = inDependency && name == QLatin1String("assemblyIdentity") ? QStringLiteral("dependency") : name;
+            if (name == QLatin1String("supportedOS"))
+                supportedOS.append(xml.attributes().value("Id").toString());
             elements[key] = xml.attributes();
             namespaces[key] = xml.namespaceUri().toString();
         } else if (xml.isEndElement() && xml.name() == QLatin1String("dependentAssembly")) {
@@ -372,6 +434,13 @@ void TestExecutables::manifest()
     QCOMPARE(controls.value("publicKeyToken"), QStringLiteral("6595b64144ccf1df"));
     QCOMPARE(controls.value("language"), QStringLiteral("*"));
 
+    // Windows 7, 8, 8.1 and 10 (and 11, which shares 10's).
+    QCOMPARE(supportedOS, (QStringList{QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+                                       QStringLiteral("{1f676c76-80e1-4239-95bb-83d0f6d0da78}"),
+                                       QStringLiteral("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
+                                       QStringLiteral("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}")}));
+    QCOMPARE(namespaces["supportedOS"], QStringLiteral("urn:schemas-microsoft-com:compatibility.v1"));
+
     QVERIFY(elements.count("trustInfo"));
     // The version-3 schema, which knows requestedExecutionLevel.
     QCOMPARE(namespaces["trustInfo"], QStringLiteral("urn:schemas-microsoft-com:asm.v3"));
@@ -379,6 +448,27 @@ void TestExecutables::manifest()
     const QXmlStreamAttributes level = elements["requestedExecutionLevel"];
     QCOMPARE(level.value("level"), QStringLiteral("asInvoker"));
     QCOMPARE(level.value("uiAccess"), QStringLiteral("false"));
+}
+
+void TestExecutables::version_data()
+{
+    executables();
+}
+
+// What Explorer's properties and Task Manager show of the program.
+void TestExecutables::version()
+{
+    const Resource *resource = find(RtVersion, Id{1, {}});
+    QVERIFY(resource);
+    VersionInfo info;
+    QVERIFY(readVersionBlock(resource->data, 0, resource->data.size(), 0, info));
+    QCOMPARE(info.fileVersion, QStringLiteral(RIMO_VERSION ".0"));
+    QCOMPARE(info.strings["FileDescription"], QStringLiteral("Гра Рімо"));
+    QCOMPARE(info.strings["ProductName"], QStringLiteral("Гра Рімо"));
+    QCOMPARE(info.strings["FileVersion"], QStringLiteral(RIMO_VERSION));
+    QCOMPARE(info.strings["ProductVersion"], QStringLiteral(RIMO_VERSION));
+    QCOMPARE(info.strings["OriginalFilename"], QStringLiteral("rimo.exe"));
+    QVERIFY(!info.strings["CompanyName"].isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExecutables)

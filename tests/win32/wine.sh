@@ -179,7 +179,7 @@ gamelog=
 launch() { # [EXE]: starts the game, its faults logged
     runs=$((runs + 1))
     gamelog=$work/game-$runs.log
-    WINEDEBUG=-all,err+seh "$wine" "${1:-$rimo}" 2>"$gamelog" {probe_in}>&- {probe_out}<&- &
+    WINEDEBUG=-all,err+all "$wine" "${1:-$rimo}" 2>"$gamelog" {probe_in}>&- {probe_out}<&- &
     game=$!
     eventually window_is "$setup_caption" visible 1 || fail "the setup window did not appear"
 }
@@ -191,6 +191,10 @@ ended_cleanly() { # HOW
     if grep -q 'err:seh' "$gamelog"; then
         grep 'err:seh' "$gamelog" | sort | uniq -c >&2
         fail "$1: an exception left a window procedure (Wine ignored it; Windows may not)"
+    fi
+    if grep -q 'err:' "$gamelog"; then
+        grep 'err:' "$gamelog" | sort | uniq -c >&2
+        fail "$1: the game's run logged errors"
     fi
 }
 
@@ -344,6 +348,9 @@ for named in "$setup_caption|$Edit1|Кількість предметів" "$set
     "$play_caption|$Edit1|Скільки взяти"; do
     IFS='|' read -r caption id want <<<"$named"
     [ "$(probe name "$caption" "$id")" = "name $want" ] || fail "control $id of $caption is named: $(probe name "$caption" "$id")"
+    # Every interface the system's own edit object answers, across processes.
+    [ "$(probe interfaces "$caption" "$id")" = "interfaces IOleWindow=1 IEnumVARIANT=1 IServiceProvider=1" ] \
+        || fail "control $id of $caption: $(probe interfaces "$caption" "$id")"
 done
 
 section "the layouts"
@@ -413,7 +420,8 @@ probe syscommand "$play_caption" close
 eventually window_is "$play_caption" visible 0 || fail "the play window did not close"
 
 section "the keyboard: Tab, Enter, Space, arrows, Escape"
-click_control "$setup_caption" $Edit1
+# Off the middle: the next click into this field, soon after, is no double click.
+click_control "$setup_caption" $Edit1 -6
 for next in $Edit2 $Button1 $Edit1 $Edit2; do
     keys Tab
     eventually focus_is "$setup_caption" $next || fail "Tab went to $(probe focus), not $next"
@@ -439,10 +447,14 @@ click_control "$setup_caption" $Edit2 8
 eventually caret_in "$setup_caption" $Edit2 || fail "a second click did not place the cursor: $(probe focus)"
 type_into "$setup_caption" $Edit2 3
 # Arrows on a button move the focus: back to Edit2, on to Edit1 (wrapping).
+# The focused button alone is drawn as the default one.
+default_is() { [ "$(value default "$(control_line "$setup_caption" $Button1)")" = "$1" ]; }
 keys Tab
 eventually focus_is "$setup_caption" $Button1 || fail "Tab to the button: $(probe focus)"
+eventually default_is 1 || fail "the focused button is not drawn as the default: $(control_line "$setup_caption" $Button1)"
 keys Up
 eventually focus_is "$setup_caption" $Edit2 || fail "Up on the button went to $(probe focus)"
+eventually default_is 0 || fail "the button kept its default border after Up: $(control_line "$setup_caption" $Button1)"
 keys Tab Right
 eventually focus_is "$setup_caption" $Edit1 || fail "Right on the button went to $(probe focus)"
 keys shift+Tab Left
@@ -529,14 +541,41 @@ probe settext "$setup_caption" $Edit1 1 20 >/dev/null
 probe settext "$setup_caption" $Edit2 1 3 >/dev/null
 eventually text_is "$setup_caption" $Edit1 20 || fail "the pile's field was not reset"
 
-section "a take above the limit is refused"
+section "the clipboard is the player's: a copy from the game keeps what it holds"
+probe settext "$setup_caption" $Edit2 1 $'a\xe2\x80\x8bb' >/dev/null
+probe copy "$setup_caption" $Edit2
+beat
+[ "$(value breaks "$(probe pasteboard)")" = 1 ] || fail "the copy was rewritten: $(probe pasteboard)"
+probe settext "$setup_caption" $Edit2 1 3 >/dev/null
+
+section "a take above the limit is refused, its box over the play window, and nothing runs behind it"
 start_game 20 3
 take 4
 check_box 'брати не більше 3' 0 OK
+centre() { # x,y,w,h: its middle
+    local x y w h
+    IFS=, read -r x y w h <<<"$1"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+read -r bx by < <(centre "$(value frame "$(grep '^box ' <<<"$(probe box)")")")
+read -r px py < <(centre "$(value frame "$(window_line "$play_caption")")")
+((bx - px <= 2 && px - bx <= 2 && by - py <= 2 && py - by <= 2)) \
+    || fail "the box ($bx,$by) is not over the play window ($px,$py)"
+"$xhelper" shot root "$shots/refusal-box-over-play.png" || fail "no screenshot"
 shot refusal-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
+# What an automation client's Invoke sends reaches the disabled setup
+# window's button: Start must not run inside Move's box.
+probe settext "$setup_caption" $Edit1 1 7 >/dev/null
+probe invoke "$setup_caption" $Button1
+probe invoke "$play_caption" $Button1
+beat
+count_is 20 || fail "Start ran behind the refusal box: the count is $(text_of "$play_caption" $Label5)"
+box_ready || fail "the refusal box lost the keyboard: $(probe box)"
+window_is "$setup_caption" enabled 0 || fail "the setup window came back behind the box"
 keys Return
 eventually box_gone || fail "the refusal stayed after Enter"
 count_is 20 || fail "a refused take changed the count"
+probe settext "$setup_caption" $Edit1 1 20 >/dev/null
 text_is "$play_caption" $Edit1 4 || fail "a refused take emptied the field"
 eventually window_is "$play_caption" enabled 1 || fail "the play window stayed disabled"
 
@@ -544,6 +583,8 @@ section "text that is no number, in each field: OK goes on"
 type_into "$setup_caption" $Edit1 x
 click_control "$setup_caption" $Button1
 check_box "\"x\" is an invalid integer.$tail_lines" 1 OK Cancel
+# The typed text isolated from the sentence around it.
+grep -q '^marks isolates=1 pops=1$' <<<"$(probe box)" || fail "the typed text is not isolated: $(probe box)"
 shot error-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
 keys Return
 eventually box_gone || fail "the error box stayed after Enter"
@@ -615,8 +656,12 @@ for how in "setup window" "task-bar button"; do
     # Activation goes on to the form that was active last, the play window.
     eventually window_is "$play_caption" foreground 1 || fail "restoring left no form active: $(probe windows)"
 done
+window_is "$play_caption" foreground 1 || fail "the play window is not the active one before minimising"
 probe syscommand "$play_caption" minimize
 eventually window_is "$play_caption" iconic 1 || fail "the play window did not minimise"
+# Activation passes to the setup window: no typing into a field no one sees.
+eventually window_is "$setup_caption" foreground 1 || fail "minimising the play window left $(probe windows)"
+eventually focus_is "$setup_caption" "" || fail "minimising the play window left the focus: $(probe focus)"
 beat
 window_is "$setup_caption" visible 1 || fail "minimising the play window hid the setup window"
 button_is iconic 0 || fail "minimising the play window minimised the application"
