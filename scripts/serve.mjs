@@ -1,13 +1,17 @@
 // A small static server for the browser build's site folder, on the loopback
 // address only; it sends each file with its type (a .wasm as
-// application/wasm), never a file outside the folder.
+// application/wasm). It serves regular files inside the folder's real path
+// and nothing else: no symbolic link out of it, no device, pipe or socket.
+// Every error is answered (404, 405, 500), never fatal, and a download the
+// browser gives up on releases its file at once.
 //   node scripts/serve.mjs SITE_DIR [PORT]     (PORT 0 or none: a free one)
 // Prints the address it serves on.
 
-import {createReadStream} from 'node:fs';
-import {stat} from 'node:fs/promises';
+import {constants} from 'node:fs';
+import {open, realpath} from 'node:fs/promises';
 import {createServer} from 'node:http';
-import {extname, join, normalize, resolve, sep} from 'node:path';
+import {extname, join, resolve, sep} from 'node:path';
+import {pipeline} from 'node:stream';
 import {fileURLToPath} from 'node:url';
 
 const types = {
@@ -23,31 +27,80 @@ const types = {
     '.txt': 'text/plain; charset=utf-8',
 };
 
+// Sent with every answer.
+const always = {'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-cache'};
+
+function refuse(response, status, headers = {}) {
+    response.writeHead(status, {...always, ...headers}).end();
+}
+
+// The regular file a request's path names inside `base` (a real path), or
+// null. Directories stand for their index.html.
+async function fileFor(base, path) {
+    let file = await realpath(join(base, path)).catch(() => null);
+    for (let tries = 0; file !== null && tries < 2; ++tries) {
+        if (file !== base && !file.startsWith(base + sep))
+            return null;
+        // Opened without following a link and without waiting on a pipe;
+        // what it is, is asked of the open file itself.
+        const handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK)
+            .catch(() => null);
+        if (handle === null)
+            return null;
+        const info = await handle.stat().catch(() => null);
+        if (info?.isFile())
+            return {handle, size: info.size, name: file};
+        await handle.close();
+        if (!info?.isDirectory())
+            return null;
+        file = await realpath(join(file, 'index.html')).catch(() => null);
+    }
+    return null;
+}
+
+async function answer(base, request, response) {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+        refuse(response, 405, {Allow: 'GET, HEAD'});
+        return;
+    }
+    let path;
+    try {
+        path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+        refuse(response, 400);
+        return;
+    }
+    if (path.includes('\0')) {
+        refuse(response, 400);
+        return;
+    }
+    const found = await fileFor(base, path);
+    if (found === null) {
+        refuse(response, 404);
+        return;
+    }
+    const {handle, size, name} = found;
+    response.writeHead(200, {...always, 'Content-Type': types[extname(name)] ?? 'application/octet-stream',
+                             'Content-Length': size});
+    if (request.method === 'HEAD') {
+        await handle.close();
+        response.end();
+        return;
+    }
+    // The stream closes the file when it ends, fails or is cut off.
+    pipeline(handle.createReadStream({autoClose: true}), response, () => {});
+}
+
 // Serves `root` on 127.0.0.1; resolves to {server, url} once listening.
-export function serve(root, port = 0) {
-    const base = resolve(root);
-    const server = createServer(async (request, response) => {
-        try {
-            const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-            let file = normalize(join(base, path));
-            if (file !== base && !file.startsWith(base + sep)) {
-                response.writeHead(403).end();
-                return;
-            }
-            let info = await stat(file);
-            if (info.isDirectory()) {
-                file = join(file, 'index.html');
-                info = await stat(file);
-            }
-            response.writeHead(200, {
-                'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                'Content-Length': info.size,
-                'Cache-Control': 'no-cache',
-            });
-            createReadStream(file).pipe(response);
-        } catch {
-            response.writeHead(404).end();
-        }
+export async function serve(root, port = 0) {
+    const base = await realpath(resolve(root));
+    const server = createServer((request, response) => {
+        answer(base, request, response).catch(() => {
+            if (!response.headersSent)
+                refuse(response, 500);
+            else
+                response.destroy();
+        });
     });
     return new Promise((done, failed) => {
         server.once('error', failed);

@@ -5,6 +5,8 @@
 #include "texts.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,12 @@ std::string scriptAddress()
     }
     return address;
 }
+
+// Registers the service worker. Where the browser refuses (a private window,
+// say), the game plays all the same, online.
+EM_JS(void, keepForOffline, (), {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.info('Not kept for offline play:', error));
+});
 
 constexpr double Margin = 8;
 constexpr double Gap = 8;
@@ -78,7 +86,7 @@ Application::Application()
     const val navigator = val::global("navigator");
     const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
     if (onNetwork && !navigator["serviceWorker"].isUndefined())
-        navigator["serviceWorker"].call<val>("register", val(std::string("sw.js")));
+        keepForOffline();
 }
 
 void Application::on(const val &element, const std::string &key, std::string_view type, Handler handler)
