@@ -81,6 +81,17 @@ Application::Application()
     setAttribute(m_desktop, "class", "desktop");
     document()["body"].call<void>("appendChild", m_desktop);
     on(window(), "page", "resize", [this](const val &) { layOut(); });
+    on(window(), "page", "keydown", [this](const val &event) {
+        if (event["key"].as<std::string>() != "F6" || event["altKey"].as<bool>())
+            return;
+        event.call<void>("preventDefault");
+        switchWindow(event["shiftKey"].as<bool>());
+    });
+    // What changes on the windows, in words: visually hidden.
+    m_status = createElement("p");
+    setAttribute(m_status, "class", "announcement");
+    setAttribute(m_status, "role", "status");
+    document()["body"].call<void>("appendChild", m_status);
     // Served over the network, the site keeps itself for playing offline;
     // opened from a file it needs no keeping.
     const val navigator = val::global("navigator");
@@ -182,6 +193,28 @@ void Application::layOut()
     m_stacked = stacked;
 }
 
+void Application::announce(std::string_view text)
+{
+    setText(m_status, text);
+}
+
+void Application::switchWindow(bool backwards)
+{
+    // Not out of an open box: it is modal, as on a desktop.
+    if (m_boundary.busy())
+        return;
+    std::vector<Form *> shown;
+    for (Form *form : m_forms)
+        if (form->shown())
+            shown.push_back(form);
+    if (shown.size() < 2)
+        return;
+    const auto at = std::find_if(shown.begin(), shown.end(), [](Form *form) { return form->holdsFocus(); });
+    const std::size_t from = at == shown.end() ? 0 : std::size_t(at - shown.begin());
+    const std::size_t count = shown.size();
+    shown[(from + (backwards ? count - 1 : 1)) % count]->activate();
+}
+
 void Application::end()
 {
     if (m_ended)
@@ -192,12 +225,15 @@ void Application::end()
     const val line = createElement("p");
     setAttribute(line, "class", "ended");
     const val said = createElement("span");
+    setAttribute(said, "role", "alert");
     setText(said, ProgramEndedText);
     const val again = createElement("a");
     setAttribute(again, "href", "");
     setText(again, StartAgainText);
     line.call<void>("append", said, val(std::string(" ")), again);
     document()["body"].call<void>("appendChild", line);
+    // The focus never falls to the page itself.
+    focusWithoutScrolling(again);
 }
 
 void Application::run(Form &mainForm)

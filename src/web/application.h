@@ -57,7 +57,11 @@ public:
     void layOut();
     bool stacked() const { return m_stacked; }
 
-    // Ends the program: no window and no action any more.
+    // Tells a screen reader, politely, what changed (the count, whose turn).
+    void announce(std::string_view text);
+
+    // Ends the program: no window and no action any more; the focus goes to
+    // the way to start again.
     void end();
 
     // Shows the main window; from then on the page's own event loop runs the
@@ -65,7 +69,12 @@ public:
     void run(Form &mainForm);
 
 private:
+    // F6, Shift+F6 or Ctrl+F6: the keyboard goes to the other window, as a
+    // desktop's window manager lets it (a page has no Alt+Tab).
+    void switchWindow(bool backwards);
+
     std::string m_title;
+    val m_status = val::null();
     val m_desktop;
     rimo::ActionBoundary m_boundary;
     std::map<std::string, Handler, std::less<>> m_handlers;

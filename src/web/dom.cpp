@@ -63,6 +63,13 @@ void setValue(val field, std::string_view text)
     field.set("value", str(text));
 }
 
+void focusWithoutScrolling(const val &element)
+{
+    val options = val::object();
+    options.set("preventScroll", true);
+    element.call<void>("focus", options);
+}
+
 std::string cssColour(int red, int green, int blue)
 {
     return "rgb(" + std::to_string(red) + ", " + std::to_string(green) + ", " + std::to_string(blue) + ")";

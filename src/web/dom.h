@@ -28,6 +28,10 @@ std::string text(const val &element);
 std::string value(const val &field);
 void setValue(val field, std::string_view text);
 
+// Focuses an element without scrolling the page: where the windows lie is
+// the application's.
+void focusWithoutScrolling(const val &element);
+
 // A CSS colour from its components; a CSS scaling transform.
 std::string cssColour(int red, int green, int blue);
 std::string cssScale(double scale);

@@ -4,6 +4,9 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
 
 namespace rimo::web {
 
@@ -15,6 +18,24 @@ using rimo::ControlLayout;
 std::string colourOf(const rimo::Colour &colour)
 {
     return cssColour(colour.red, colour.green, colour.blue);
+}
+
+// Controls whose middles lie within one another's height form a row; rows
+// from the top, a row from the left.
+std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> controls)
+{
+    std::vector<const ControlLayout *> order;
+    for (const ControlLayout &control : controls)
+        order.push_back(&control);
+    const auto middle = [](const ControlLayout *c) { return c->rect.top + c->rect.height / 2; };
+    std::sort(order.begin(), order.end(), [&](const ControlLayout *a, const ControlLayout *b) {
+        const bool sameRow = (middle(a) >= b->rect.top && middle(a) < b->rect.top + b->rect.height)
+            || (middle(b) >= a->rect.top && middle(b) < a->rect.top + a->rect.height);
+        if (sameRow)
+            return a->rect.left < b->rect.left;
+        return middle(a) < middle(b);
+    });
+    return order;
 }
 
 void setFont(const val &element, const rimo::FontLayout &font)
@@ -69,6 +90,7 @@ void Form::build()
     setAttribute(m_frame, "aria-label", m_layout.caption);
 
     const auto [titleBar, close] = makeTitleBar(m_layout.caption);
+    m_titleBar = titleBar;
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
     m_application.on(titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
     m_application.on(titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
@@ -81,6 +103,7 @@ void Form::build()
     setFont(m_client, m_layout.font);
 
     std::vector<const ControlLayout *> stops;
+    int labelsBefore = 0;
     for (const ControlLayout &control : m_layout.controls) {
         const std::string name(rimo::controlName(control.id));
         val element = val::null();
@@ -119,15 +142,18 @@ void Form::build()
         if (!control.accessibleName.empty())
             setAttribute(element, "aria-label", control.accessibleName);
         element.set("hidden", !control.visible);
-        m_client.call<void>("appendChild", element);
+        // Later labels are drawn over earlier ones, and every field and
+        // button over every label, whatever their order on the page.
+        if (control.kind == ControlKind::Label)
+            setStyle(element, "z-index", std::to_string(1 + labelsBefore++));
         m_controls.emplace(control.id, element);
         if (control.tabOrder >= 0)
             stops.push_back(&control);
     }
-    // The count and the result line are read out as they change.
-    for (rimo::ControlId live : {rimo::Label5, rimo::Label6})
-        if (m_controls.count(live))
-            setAttribute(m_controls.at(live), "aria-live", "polite");
+    // On the page in the order a reader takes them in: by rows from the top,
+    // each row from the left.
+    for (const ControlLayout *control : readingOrder(m_layout.controls))
+        m_client.call<void>("appendChild", m_controls.at(control->id));
 
     std::sort(stops.begin(), stops.end(),
               [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
@@ -139,7 +165,7 @@ void Form::build()
         // A clicked button keeps the focus, as on a desktop (some browsers
         // leave it where it was).
         m_application.on(button, key + "/Button1", "click", [this, button](const val &) {
-            button.call<void>("focus");
+            focusWithoutScrolling(button);
             Button1Click();
         });
     }
@@ -191,8 +217,30 @@ void Form::show()
         setAttribute(m_frame, "data-shown", "");
         m_application.layOut();
     }
+    activate();
+    // One above the other, it may lie below the page's visible part: the
+    // player sees what Start opened.
+    if (m_application.stacked()) {
+        val options = val::object();
+        options.set("block", std::string("nearest"));
+        m_frame.call<void>("scrollIntoView", options);
+    }
+}
+
+void Form::activate()
+{
     m_application.activated(*this);
     m_keyboard.focusWindow();
+}
+
+bool Form::shown() const
+{
+    return m_shown;
+}
+
+bool Form::holdsFocus() const
+{
+    return m_frame.call<bool>("contains", document()["activeElement"]);
 }
 
 void Form::hide()
@@ -223,15 +271,27 @@ void Form::moveTo(double left, double top, double scale)
     setStyle(m_frame, "transform", scale == 1.0 ? std::string("none") : cssScale(scale));
 }
 
+namespace {
+
+// The page's visible area, in CSS pixels: where a window must stay.
+rimo::Area pageArea()
+{
+    const val root = document()["documentElement"];
+    return {{0, 0}, {root["clientWidth"].as<int>(), window()["innerHeight"].as<int>()}};
+}
+
+} // namespace
+
 void Form::placeOnDesktop(bool wasStacked)
 {
-    if (m_placed && !wasStacked) {
-        moveTo(m_left, m_top, 1.0);
+    if (!m_shown && !m_placed)
         return;
-    }
-    if (!m_shown)
-        return;
-    const rimo::Point place = firstPlace(frameWidth(), frameHeight());
+    const rimo::Size frame{int(std::ceil(frameWidth())), int(std::ceil(frameHeight()))};
+    // Where the player left it, or where it first opens; moved the least
+    // needed to lie on the page as it is now (narrowed, say).
+    const rimo::Point wanted = m_placed && !wasStacked ? rimo::Point{int(m_left), int(m_top)}
+                                                       : firstPlace(frame.width, frame.height);
+    const rimo::Point place = rimo::placeWithin(wanted, frame, pageArea());
     m_placed = true;
     moveTo(place.x, place.y, 1.0);
 }
@@ -276,10 +336,16 @@ void Form::drag(const val &event)
 {
     if (!m_dragging)
         return;
-    // The title bar stays on the page.
-    const double width = document()["documentElement"]["clientWidth"].as<double>();
-    const double left = std::clamp(event["clientX"].as<double>() - m_dragX, 40 - frameWidth(), width - 40);
-    const double top = std::max(0.0, event["clientY"].as<double>() - m_dragY);
+    // Some of the title bar stays on the page, where it can be taken again.
+    const rimo::Area page = pageArea();
+    const double reach = 40;
+    // The frame's top down to the title bar's bottom.
+    const double bar = m_titleBar.call<val>("getBoundingClientRect")["bottom"].as<double>()
+        - m_frame.call<val>("getBoundingClientRect")["top"].as<double>();
+    const double left = std::clamp(event["clientX"].as<double>() - m_dragX, reach - frameWidth(),
+                                   page.size.width - reach);
+    const double top = std::clamp(event["clientY"].as<double>() - m_dragY, 0.0,
+                                  std::max(0.0, page.size.height - bar));
     moveTo(left, top, 1.0);
 }
 

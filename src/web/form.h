@@ -44,9 +44,15 @@ public:
     void setControlVisible(rimo::ControlId id, bool visible);
     bool controlVisible(rimo::ControlId id) const;
 
-    // Shows the window, or brings it to the front, and gives it the keyboard.
+    // Shows the window, or brings it to the front, and gives it the keyboard;
+    // where the windows lie one above the other, it is scrolled into view.
     void show();
     void hide();
+    // Brings a shown window to the front with the keyboard, to the control
+    // that last had it (F6 from the other window, say).
+    void activate();
+    bool shown() const;
+    bool holdsFocus() const;
 
     // For the application's layout of the page.
     double frameWidth() const;
@@ -71,6 +77,10 @@ protected:
 
     void runAction(const std::function<void()> &action);
     void dropFocus() { m_keyboard.dropFocus(); }
+    // Gives the focus to the first control in tab order that takes it.
+    void focusFirst() { m_keyboard.focusFirst(); }
+    // The window's frame, for what a derived window adds to it.
+    const val &frame() const { return m_frame; }
 
 private:
     void build();
@@ -81,6 +91,7 @@ private:
     Application &m_application;
     const rimo::FormLayout &m_layout;
     val m_frame;
+    val m_titleBar = val::null();
     val m_client;
     std::map<rimo::ControlId, val> m_controls;
     KeyboardRules m_keyboard;

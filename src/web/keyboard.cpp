@@ -120,10 +120,7 @@ int KeyboardRules::indexOf(const val &control) const
 
 void KeyboardRules::focus(const val &control, bool selectAll)
 {
-    // Where the windows lie is the application's: the page is not scrolled.
-    val options = val::object();
-    options.set("preventScroll", true);
-    control.call<void>("focus", options);
+    focusWithoutScrolling(control);
     if (selectAll && isField(control))
         control.call<void>("select");
 }
@@ -151,6 +148,11 @@ void KeyboardRules::focusWindow()
         focus(m_lastFocus, false);
         return;
     }
+    focusFirst();
+}
+
+void KeyboardRules::focusFirst()
+{
     for (const val &control : m_tabStops) {
         if (usable(control)) {
             focus(control, false);

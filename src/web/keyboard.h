@@ -31,6 +31,8 @@ public:
     void focusWindow();
     // Leaves the window without a focused control until it is next activated.
     void dropFocus();
+    // The first control in tab order that takes the focus gets it.
+    void focusFirst();
 
 private:
     bool holdsFocus() const;

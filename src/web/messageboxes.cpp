@@ -93,7 +93,7 @@ void open(Application &application, const Box &box)
 {
     application.holdActions();
     box.dialog.call<void>("showModal");
-    box.ok.call<void>("focus");
+    focusWithoutScrolling(box.ok);
 }
 
 // Closes the box for good: its handlers go, and with them the last

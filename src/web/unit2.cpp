@@ -4,6 +4,7 @@
 #include "layouts.h"
 #include "messageboxes.h"
 #include "placement.h"
+#include "texts.h"
 
 #include <cmath>
 
@@ -18,6 +19,14 @@ TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
 void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
+    announceState();
+}
+
+// The count with what it counts, and whose turn it is or who won, in the
+// game's own words.
+void TForm2::announceState()
+{
+    application().announce(rimo::playStatus(text(rimo::Label5), firstIndicatorVisible(), text(rimo::Label6)));
 }
 
 std::string TForm2::takeText() const
@@ -42,12 +51,13 @@ void TForm2::setResultText(const std::string &text)
 
 void TForm2::setMoveEnabled(bool enabled)
 {
-    // A focused button that disables itself leaves the window without a
-    // focused control; the next activation then focuses the first field.
+    // A focused button that disables itself would drop the focus to the page
+    // itself, where a keyboard player is lost: it goes to the window's field.
     rimo::web::val button = control(rimo::Button1);
-    if (!enabled && button.strictlyEquals(rimo::web::document()["activeElement"]))
-        dropFocus();
+    const bool hadFocus = button.strictlyEquals(rimo::web::document()["activeElement"]);
     button.set("disabled", !enabled);
+    if (!enabled && hadFocus)
+        focusFirst();
 }
 
 bool TForm2::firstIndicatorVisible() const
@@ -68,6 +78,7 @@ void TForm2::setSecondIndicatorVisible(bool visible)
 void TForm2::show()
 {
     Form::show();
+    announceState();
 }
 
 void TForm2::showMessage(const std::string &text)

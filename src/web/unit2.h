@@ -28,6 +28,8 @@ protected:
     rimo::Point firstPlace(double frameWidth, double frameHeight) const override;
 
 private:
+    void announceState();
+
     rimo::Game &m_game;
 };
 

@@ -520,16 +520,146 @@ describe('the site', () => {
         assert.equal(await focusedId(page), 'TForm1-Button1');
         await (await takeField(page)).click();
         assert.deepEqual(await selection(await takeField(page)), [0, 3]);
-        // A game ended by a click on Move leaves no focused control; the next
-        // click into the window gives the field the focus.
+        // A game ended by a click on Move disables the focused button: the
+        // focus goes to the window's field, never to the page itself.
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
         assert.equal(await result(page), 'гра закінчилась,вітаємо другого гравця');
-        assert.equal(await focusedId(page), '');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        await (await label(page, 'TForm1', 'Label2')).click();
         await (await label(page, 'TForm2', 'Label2')).click();
         assert.equal(await focusedId(page), 'TForm2-Edit1');
         assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('lets the keyboard go between the windows and tells a screen reader what changed', async () => {
+        const page = await open();
+        const status = async () => page.$eval('[role="status"]', (e) => e.textContent);
+        await startGame(page, '20', '3');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        assert.equal(await status(), 'залишилось 20 предметів. Перший гравець');
+        // F6 and Shift+F6 (and Ctrl+F6) to the control that last had the
+        // focus in the other window: no keyboard trap.
+        await page.keyboard.press('F6');
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('F6');
+        await page.keyboard.up('Shift');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('F6');
+        await page.keyboard.up('Control');
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await page.keyboard.press('F6');
+        await page.keyboard.type('3');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        assert.equal(await status(), 'залишилось 17 предметів. Другий гравець');
+        // Not out of an open box, which is modal.
+        await take(page, '4');
+        await box(page);
+        await page.keyboard.press('F6');
+        assert.equal(await page.evaluate(() => document.activeElement.closest('dialog') !== null), true);
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', {hidden: true});
+        await typeInto(await pileField(page), '2');
+        await (await startButton(page)).click();
+        await take(page, '1');
+        assert.equal(await status(), 'залишилось 1 предметів. гра закінчилась,вітаємо другого гравця');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+
+        // Each window's elements in the order a reader sees them; the rules
+        // describe the setup window.
+        const order = (form) => page.$$eval(`#${form}-Label1 ~ *, #${form}-Label1`, (all) => all.map((e) => e.dataset.control));
+        assert.deepEqual(await order('TForm1'), ['Label1', 'Label2', 'Edit1', 'Label3', 'Edit2', 'Button1']);
+        assert.deepEqual(await order('TForm2'), ['Label1', 'Label5', 'Label2', 'Label3', 'Edit1', 'Label4', 'Button1', 'Label6']);
+        const setup = await page.$('section[aria-label="Гра Рімо"]');
+        const tree = await page.accessibility.snapshot({root: setup, interestingOnly: false});
+        assert.ok(tree.description.startsWith('Гра Рімо . У початковий'), tree.description);
+        // English where the window system's words are; no banner; a close
+        // box named once.
+        assert.deepEqual(await page.$$eval('.close', (all) => all.map((e) => e.lang)), ['en', 'en']);
+        assert.equal(await page.$('::-p-aria([role="banner"])'), null);
+        const close = await page.accessibility.snapshot({root: await page.$('section[aria-label="Гра Рімо"] .close'),
+                                                        interestingOnly: false});
+        assert.deepEqual([close.name, close.description ?? ''], ['Close', '']);
+        await typeInto(await pileField(page), 'x');
+        await (await startButton(page)).click();
+        assert.deepEqual(await page.$$eval('dialog[open] [lang="en"]',
+                                           (all) => all.map((e) => e.getAttribute('aria-label') ?? e.textContent.slice(0, 5))),
+                         ['Close', '"\u2068x\u2069"', 'OK', 'Cance']);
+        // The end is said, and the focus goes to the way to start again.
+        await answer(page, 'Cancel');
+        await ended(page);
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Почати знову');
+        assert.equal(await page.$eval('[role="alert"]', (e) => e.textContent), 'Гру завершено.');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    for (const [name, viewport] of [
+        ['a wide page', {width: 1280, height: 800}],
+        ['a low page', {width: 1280, height: 360}],
+        ['a phone on its side', {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2}],
+        ['a phone upright', {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2}],
+        ['200 % zoom on 1280 x 800', {width: 640, height: 400, deviceScaleFactor: 2}],
+    ]) {
+        test(`keeps what Start opens in view: ${name}`, async () => {
+            const page = await open({viewport});
+            await startGame(page, '20', '3');
+            // The play window's title bar lies in view, and the page is not
+            // scrolled sideways.
+            const title = await (await page.$('section[aria-label="Гра Рімо продовження"] .title-bar')).boundingBox();
+            assert.ok(title.y >= 0 && title.y + title.height <= viewport.height && title.x >= 0
+                      && title.x + title.width <= viewport.width + 1, JSON.stringify(title));
+            assert.equal(await page.evaluate(() => scrollX), 0);
+            if (viewport.width >= 1000) {
+                // Side by side: nothing scrolled, both title bars in view.
+                assert.equal(await page.evaluate(() => scrollY), 0);
+                const setup = await (await page.$('section[aria-label="Гра Рімо"] .title-bar')).boundingBox();
+                assert.ok(setup.y >= 0, JSON.stringify(setup));
+            }
+            await shot(page, `start-${viewport.width}x${viewport.height}.png`);
+            await page.close();
+        });
+    }
+
+    test('never loses a window off the page', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        const play = 'section[aria-label="Гра Рімо продовження"]';
+        const drag = async (dx, dy) => {
+            const at = await (await page.$(`${play} .caption`)).boundingBox();
+            await page.mouse.move(at.x + 10, at.y + 5);
+            await page.mouse.down();
+            await page.mouse.move(at.x + 10 + dx, at.y + 5 + dy, {steps: 4});
+            await page.mouse.up();
+            return (await page.$(`${play} .title-bar`)).boundingBox();
+        };
+        for (const [edge, dx, dy] of [['bottom', 0, 2000], ['right', 2000, 0], ['left', -3000, 0], ['top', 0, -3000]]) {
+            const title = await drag(dx, dy);
+            // Enough of its title bar to take it again.
+            const visible = Math.min(title.x + title.width, desktop.width) - Math.max(title.x, 0);
+            assert.ok(visible >= 30 && title.y >= 0 && title.y + title.height <= desktop.height,
+                      `dragged to the ${edge}: ${JSON.stringify(title)}`);
+            await shot(page, `dragged-${edge}.png`);
+        }
+        // Typing into a field partly off the page scrolls nothing the player
+        // cannot scroll back.
+        await drag(0, 600);
+        await (await takeField(page)).focus();
+        await page.keyboard.type('123');
+        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, document.querySelector('.desktop').scrollTop,
+                                                    document.querySelector('.desktop').scrollLeft]), [0, 0, 0, 0]);
+        // Narrowed, the page keeps the whole play window on it.
+        await drag(0, -3000);
+        await page.setViewport({width: 1000, height: 800});
+        await page.waitForFunction((selector) => {
+            const frame = document.querySelector(selector).getBoundingClientRect();
+            return frame.right <= document.documentElement.clientWidth;
+        }, {timeout: 3000}, play);
         await page.close();
     });
 
