@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include "dpi.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -55,14 +56,6 @@ std::wstring firstInstalled(std::string_view face)
     return {};
 }
 
-// A font by character height: a negative height asks for the character
-// height, without internal leading. A width of 0 is the face's natural one.
-GdiObject createFont(const FontLayout &font, const std::wstring &face, int width)
-{
-    return GdiObject(CreateFontW(-font.height, width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
-                                 FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
-                                 VARIABLE_PITCH | FF_DONTCARE, face.c_str()));
-}
 
 // Measures texts in one font on the screen.
 class Measure
@@ -104,7 +97,25 @@ private:
 
 LayoutFonts::LayoutFonts(const FormLayout &layout)
     : m_layout(layout)
+    , m_dpi(DesignDpi)
 {
+}
+
+void LayoutFonts::setDpi(UINT dpi)
+{
+    m_dpi = dpi;
+    m_fonts.clear();
+    m_faces.clear();
+}
+
+// A font by character height, at this DPI: a negative height asks for the
+// character height, without internal leading. A width of 0 is the face's
+// natural one.
+GdiObject LayoutFonts::create(const FontLayout &font, const std::wstring &face, int width) const
+{
+    return GdiObject(CreateFontW(-scaled(font.height, m_dpi), width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+                                 font.italic, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DRAFT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face.c_str()));
 }
 
 const LayoutFonts::Face &LayoutFonts::faceFor(std::string_view designed)
@@ -120,10 +131,10 @@ const LayoutFonts::Face &LayoutFonts::faceFor(std::string_view designed)
         for (const ControlLayout &control : m_layout.controls) {
             if (control.kind != rimo::ControlKind::Label || control.font.face != Narrow || control.text.empty())
                 continue;
-            const GdiObject natural = createFont(control.font, face.name, 0);
+            const GdiObject natural = create(control.font, face.name, 0);
             const int width = Measure(static_cast<HFONT>(natural.get())).width(control.text);
             if (width > 0)
-                face.narrowing = std::min(face.narrowing, double(control.rect.width) / width);
+                face.narrowing = std::min(face.narrowing, double(scaled(control.rect.width, m_dpi)) / width);
         }
     }
     if (face.name.empty())
@@ -135,24 +146,24 @@ const LayoutFonts::Face &LayoutFonts::faceFor(std::string_view designed)
 GdiObject LayoutFonts::make(const FontLayout &font, const Face &face)
 {
     if (face.narrowing >= 1.0)
-        return createFont(font, face.name, 0);
+        return create(font, face.name, 0);
     // The narrowed font's average character width; then narrower still, a
     // pixel at a time, while one of its labels comes out wider than designed
     // (glyph widths round separately).
     int width = 0;
     {
-        const GdiObject natural = createFont(font, face.name, 0);
+        const GdiObject natural = create(font, face.name, 0);
         width = std::max(1, int(std::floor(Measure(static_cast<HFONT>(natural.get())).averageCharWidth()
                                            * face.narrowing)));
     }
     for (;;) {
-        GdiObject narrowed = createFont(font, face.name, width);
+        GdiObject narrowed = create(font, face.name, width);
         bool fits = true;
         {
             const Measure measure(static_cast<HFONT>(narrowed.get()));
             for (const ControlLayout &control : m_layout.controls)
                 if (control.kind == rimo::ControlKind::Label && control.font == font && !control.text.empty()
-                    && measure.width(control.text) > control.rect.width)
+                    && measure.width(control.text) > scaled(control.rect.width, m_dpi))
                     fits = false;
         }
         if (fits || width == 1)

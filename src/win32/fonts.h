@@ -19,6 +19,11 @@ class LayoutFonts
 public:
     explicit LayoutFonts(const rimo::FormLayout &layout);
 
+    // Fonts from now on at `dpi`: heights and the widths they are narrowed
+    // to scale with it. Forgets the fonts made so far; a window using one
+    // must be given the new one.
+    void setDpi(UINT dpi);
+
     // The control's font, or the window's when it has none of its own; each
     // made once, when first asked for.
     HFONT fontFor(const rimo::ControlLayout &control);
@@ -39,8 +44,10 @@ private:
 
     const Face &faceFor(std::string_view designed);
     GdiObject make(const rimo::FontLayout &font, const Face &face);
+    GdiObject create(const rimo::FontLayout &font, const std::wstring &face, int width) const;
 
     const rimo::FormLayout &m_layout;
+    UINT m_dpi;
     std::vector<Face> m_faces;
     std::vector<Font> m_fonts;
 };

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "application.h"
+#include "dpi.h"
 #include "texts.h"
 #include "utf16.h"
 #include "windowobject.h"
@@ -68,7 +69,11 @@ void Form::create(POINT position)
     }
     m_background = windowClass.hbrBackground;
 
-    const SIZE frame = frameSize(m_layout);
+    // At the system's DPI first; a window that opens on a monitor of
+    // another one is laid out again for it at once.
+    m_dpi = systemDpi();
+    m_fonts.setDpi(m_dpi);
+    const SIZE frame = frameSize(m_layout, m_dpi);
     CreateWindowExW(0, m_className.c_str(), widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
                     frame.cx, frame.cy, m_application.handle(), nullptr, m_application.instance(), this);
     if (!m_window)
@@ -76,6 +81,31 @@ void Form::create(POINT position)
     m_application.giveIcons(m_window);
     m_keyboard.setForm(m_window);
     createControls();
+    if (const UINT dpi = dpiOf(m_window); dpi != m_dpi)
+        applyDpi(dpi, nullptr);
+}
+
+void Form::applyDpi(UINT dpi, const RECT *suggested)
+{
+    m_dpi = dpi;
+    m_fonts.setDpi(dpi);
+    for (const ControlLayout &entry : m_layout.controls) {
+        HWND window = control(entry.id);
+        const Rect &rect = entry.rect;
+        SetWindowPos(window, nullptr, scaled(rect.left, dpi), scaled(rect.top, dpi), scaled(rect.width, dpi),
+                     scaled(rect.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts.fontFor(entry)), TRUE);
+        if (entry.kind == ControlKind::Label)
+            fitLabel(window);
+    }
+    if (suggested) {
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const SIZE frame = frameSize(m_layout, dpi);
+        SetWindowPos(m_window, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(m_window, nullptr, TRUE);
 }
 
 Form::~Form()
@@ -89,11 +119,9 @@ Form::~Form()
     UnregisterClassW(m_className.c_str(), m_application.instance());
 }
 
-SIZE Form::frameSize(const rimo::FormLayout &layout)
+SIZE Form::frameSize(const rimo::FormLayout &layout, UINT dpi)
 {
-    RECT rect{0, 0, layout.clientWidth, layout.clientHeight};
-    AdjustWindowRectEx(&rect, FrameStyle, FALSE, 0);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    return frameFor({scaled(layout.clientWidth, dpi), scaled(layout.clientHeight, dpi)}, FrameStyle, dpi);
 }
 
 bool Form::isForm(HWND window)
@@ -130,8 +158,9 @@ void Form::createControls()
 
         const std::string text = control.lines.empty() ? std::string(control.text) : joinLines(control.lines, "\r\n");
         const Rect &rect = control.rect;
-        HWND window = CreateWindowExW(exStyle, windowClass, widen(text).c_str(), style, rect.left, rect.top,
-                                      rect.width, rect.height, m_window,
+        HWND window = CreateWindowExW(exStyle, windowClass, widen(text).c_str(), style, scaled(rect.left, m_dpi),
+                                      scaled(rect.top, m_dpi), scaled(rect.width, m_dpi),
+                                      scaled(rect.height, m_dpi), m_window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                       m_application.instance(), nullptr);
         if (!window)
@@ -289,6 +318,11 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case DM_GETDEFID:
         return m_keyboard.defaultButton();
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale, or the scale changed: laid
+        // out again at it, in the rectangle the system suggests.
+        applyDpi(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
             const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);

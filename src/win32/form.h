@@ -60,8 +60,10 @@ protected:
     // The derived window's own messages; returns true when it handled one.
     virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) = 0;
 
-    // The frame's size for the layout's client area.
-    static SIZE frameSize(const rimo::FormLayout &layout);
+    // The frame's size for the layout's client area at a DPI.
+    static SIZE frameSize(const rimo::FormLayout &layout, UINT dpi);
+    // The DPI the window is laid out at.
+    UINT dpi() const { return m_dpi; }
 
     // Leaves the window without a focused control until it is next activated,
     // which then focuses the first control in tab order.
@@ -71,6 +73,9 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    // Lays the window out again at `dpi`: every control's place, size and
+    // font, and the frame, in `suggested` when the system gave a rectangle.
+    void applyDpi(UINT dpi, const RECT *suggested);
     const rimo::ControlLayout *layoutOf(HWND control) const;
     void fitLabel(HWND label);
 
@@ -78,6 +83,7 @@ private:
     const rimo::FormLayout &m_layout;
     std::wstring m_className;
     HWND m_window = nullptr;
+    UINT m_dpi = 96;
     // The class's background: the window system deletes it when the class is
     // unregistered, so nothing here may.
     HBRUSH m_background = nullptr;

@@ -1,6 +1,7 @@
 #include "unit2.h"
 
 #include "application.h"
+#include "dpi.h"
 #include "messageboxes.h"
 #include "layouts.h"
 #include "placement.h"
@@ -73,15 +74,16 @@ void TForm2::setSecondIndicatorVisible(bool visible)
     setControlVisible(Label4, visible);
 }
 
-// The designed place, unless the frame would not fit the work area of the
-// monitor there, as the monitors are when the window first shows.
+// The designed place, in logical pixels as every size of the layout is,
+// unless the frame would not fit the work area of the monitor there, as the
+// monitors are when the window first shows.
 void TForm2::placeOnScreen()
 {
     RECT frame;
     GetWindowRect(handle(), &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    const rimo::Point designed = rimo::PlayDesignedPosition;
+    const rimo::Point designed{scaled(rimo::PlayDesignedPosition.x, dpi()), scaled(rimo::PlayDesignedPosition.y, dpi())};
     GetMonitorInfoW(MonitorFromPoint({designed.x, designed.y}, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT &work = monitor.rcWork;
     const rimo::Point placed = rimo::placeWithin(

@@ -723,6 +723,55 @@ click_box_button Cancel
 ended_cleanly "Cancel after another error"
 box_title=$(basename "$rimo" .exe)
 
+section "at 144 DPI: both windows drawn at one and a half times their designed size"
+stop_probe
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w
+start_probe
+launch
+[ "$(value client "$(window_line "$setup_caption")" | cut -d, -f3,4)" = 690,591 ] \
+    || fail "setup client area at 144 DPI: $(window_line "$setup_caption")"
+# Fields and buttons exactly as designed times 1.5; labels at their designed
+# place times 1.5, their text (and so their height) about 1.5 times as high.
+scaled_control() { # CAPTION ID X,Y,W,H (labels: X,Y and a height)
+    local rect
+    rect=$(value rect "$(control_line "$1" "$2")")
+    if [ "$(value class "$(control_line "$1" "$2")")" = Static ]; then
+        IFS=, read -r x y _ h <<<"$rect"
+        IFS=, read -r wx wy _ wh <<<"$3"
+        [ "$x,$y" = "$wx,$wy" ] && ((h >= wh - 5 && h <= wh + 5))
+    else
+        [ "$rect" = "$3" ]
+    fi
+}
+for expected in "$Edit1 372,276,99,39" "$Edit2 372,339,99,39" "$Button1 204,444,281,74" "$Label2 84,287,0,28" \
+    "$Label3 96,348,0,28"; do
+    read -r id rect <<<"$expected"
+    scaled_control "$setup_caption" "$id" "$rect" \
+        || fail "control $id at 144 DPI: $(control_line "$setup_caption" "$id"), wanted $rect"
+done
+start_game 20 3
+[ "$(value client "$(window_line "$play_caption")" | cut -d, -f3,4)" = 669,596 ] \
+    || fail "play client area at 144 DPI: $(window_line "$play_caption")"
+for expected in "$Edit1 300,168,84,47" "$Button1 264,276,144,57" "$Label5 303,36,0,46" "$Label3 36,180,0,34"; do
+    read -r id rect <<<"$expected"
+    scaled_control "$play_caption" "$id" "$rect" \
+        || fail "control $id at 144 DPI: $(control_line "$play_caption" "$id"), wanted $rect"
+done
+report=$(probe fits "$play_caption") || fail "a label runs out of the play window at 144 DPI: $report"
+report=$(probe fits "$setup_caption") || fail "a label runs out of the setup window at 144 DPI: $report"
+inside "$(value frame "$(window_line "$play_caption")")" 0,0,1280,1024 \
+    || fail "the play window runs off the screen at 144 DPI: $(window_line "$play_caption")"
+"$xhelper" shot root "$shots/dpi-144.png" || fail "no screenshot at 144 DPI"
+probe syscommand "$setup_caption" close
+ended_cleanly "closing the setup window at 144 DPI"
+stop_probe
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w
+start_probe
+
 section "the narrow faces hidden: Arial narrowed"
 stop_probe
 /usr/lib/wine/wineserver -k 2>/dev/null
