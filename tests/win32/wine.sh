@@ -100,6 +100,11 @@ text_of() { # CAPTION ID
     sed 's/.* text=//' <<<"$(control_line "$1" "$2")"
 }
 
+# A Unix path as Windows programs under Wine name it.
+winepath_of() {
+    "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
+
 # Retries a command for up to ~10 s until it succeeds.
 eventually() {
     for _ in $(seq 200); do
@@ -722,6 +727,57 @@ check_box "vector::_M_default_append.$tail_lines" 1 OK Cancel
 click_box_button Cancel
 ended_cleanly "Cancel after another error"
 box_title=$(basename "$rimo" .exe)
+
+section "the installer: installed, started, upgraded and removed without a trace"
+# Wine's msiexec installs and removes the files and the registry values of a
+# per-user package, but makes no Start-menu shortcut and records the entry
+# of Installed apps under HKLM, where Windows records a per-user one under
+# HKCU; neither is the package's doing, and both are checked in the package
+# itself instead: its shortcut's name, target and icon.
+msi=$(dirname "$rimo")/rimo.msi
+next_msi=$(dirname "$rimo")/rimo-next.msi
+profile=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+installed=$("$wine" winepath -u "$profile\\Programs\\Rimo\\rimo.exe" 2>/dev/null)
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entries() { # the entries of Installed apps, as UTF-8 .reg text (reg query prints '?' for Cyrillic)
+    "$wine" reg export "$uninstall" "$work/uninstall.reg" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r'
+}
+product_code() { LANG=C.UTF-8 msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+leftovers() { # what of the game is in the prefix
+    find "$WINEPREFIX/drive_c" \( -iname '*rimo*' -o -iname 'rimo.ico' \) -print 2>/dev/null
+    "$wine" reg query 'HKCU\Software\Rimo' >/dev/null 2>&1 && echo 'HKCU\Software\Rimo'
+    entries | grep -q '"DisplayName"="Гра Рімо"' && echo "the entry in Installed apps"
+}
+# What an earlier run that failed half-way left in this prefix goes first.
+for code in $(entries | grep -B 8 '"DisplayName"="Гра Рімо"' | grep -o '{[0-9A-F-]*}' | sort -u); do
+    "$wine" msiexec /x "$code" /qn
+done
+[ -z "$(leftovers)" ] || fail "the prefix holds the game before it is installed: $(leftovers)"
+shortcut=$(LANG=C.UTF-8 msiinfo export "$msi" Shortcut | tr -d '\r' | tail -n 1)
+[ "$(awk -F'\t' '{ print $2 "|" $3 "|" $5 "|" $9 }' <<<"$shortcut")" \
+    = "ProgramMenuFolder|GRARIMO|Гра Рімо|[INSTALLDIR]rimo.exe|rimo.ico" ] || fail "the package's shortcut: $shortcut"
+"$wine" msiexec /i "$(winepath_of "$msi")" /qn || fail "installing the package failed"
+[ -f "$installed" ] || fail "no $installed after installing"
+cmp -s "$installed" "$rimo" || fail "the installed game is not the one built"
+entry=$(entries | grep -B 3 -A 30 '"DisplayName"="Гра Рімо"' | head -n 40)
+grep -q '"DisplayVersion"="1.0.0"' <<<"$entry" || fail "the entry in Installed apps: $entry"
+grep -q '"Publisher"="Rimo maintainers"' <<<"$entry" || fail "the entry's publisher: $entry"
+[ -f "$(find "$WINEPREFIX/drive_c/users" -path '*Installer*' -name rimo.ico | head -n 1)" ] \
+    || fail "the entry's icon was not kept"
+# The shortcut's target plays.
+launch "$installed"
+probe syscommand "$setup_caption" close
+ended_cleanly "the installed game"
+# A newer version replaces it: one entry, of the new version.
+"$wine" msiexec /i "$(winepath_of "$next_msi")" /qn || fail "installing the newer package failed"
+[ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "after the upgrade: $(entries | grep DisplayName)"
+entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q '"DisplayVersion"="1.0.1"' \
+    || fail "the upgrade did not replace the version"
+[ -f "$installed" ] || fail "the upgrade lost the game"
+"$wine" msiexec /x "$(product_code "$next_msi")" /qn || fail "removing the package failed"
+[ -z "$(leftovers)" ] || fail "removed, the package left: $(leftovers)"
+echo "installer: installed, played, upgraded and removed"
 
 section "at 144 DPI: both windows drawn at one and a half times their designed size"
 stop_probe
