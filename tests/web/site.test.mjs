@@ -48,14 +48,23 @@ after(async () => {
 });
 
 // A fresh run of the program in a page of its own.
-async function open({viewport = desktop, address = url, context} = {}) {
+async function open({viewport = desktop, address = url, context, before} = {}) {
     const page = await (context ?? browser).newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     page.errors = errors;
+    // Whatever the page's security policy refuses.
+    await page.evaluateOnNewDocument(() => {
+        window.refused = [];
+        document.addEventListener('securitypolicyviolation',
+                                  (event) => window.refused.push(`${event.violatedDirective} ${event.blockedURI}`));
+    });
+    if (before)
+        await page.evaluateOnNewDocument(before);
     await page.setViewport(viewport);
     await page.goto(address);
-    await windowOf(page, setupCaption);
+    if (!before)
+        await windowOf(page, setupCaption);
     return page;
 }
 
@@ -152,15 +161,32 @@ const tick = () => new Promise((done) => setTimeout(done, 150));
 describe('the site', () => {
     test('opens with the setup window alone, titled with the script name', async () => {
         const page = await open();
+        // It plays under its own strict security policy, which refuses nothing it does.
+        assert.match(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content),
+                     /script-src 'self' 'wasm-unsafe-eval';/);
         assert.equal(await page.title(), 'rimo');
         assert.equal(await isShown(page, playCaption), false);
         assert.equal(await focusedId(page), 'TForm1-Edit1');
         const frame = await (await windowOf(page, setupCaption)).boundingBox();
         assert.deepEqual([frame.x, frame.y], [0, 0]);
         await shot(page, 'setup.png');
+        await startGame(page, '20', '3');
+        await take(page, '4');
+        await answer(page, 'OK');
         assert.deepEqual(page.errors, []);
+        assert.deepEqual(await page.evaluate(() => window.refused), []);
         await page.close();
     });
+
+    for (const [lacking, line] of [['WebAssembly', 'This browser lacks WebAssembly, which Rimo needs to run.'],
+                                   ['HTMLDialogElement', 'This browser lacks the dialog element, which Rimo\'s message boxes need.']]) {
+        test(`says what a browser without ${lacking} lacks`, async () => {
+            const page = await open({before: `delete window.${lacking};`});
+            const said = await page.waitForSelector('.unsupported:not([hidden])', {visible: true});
+            assert.equal(await said.evaluate((p) => p.textContent), line);
+            await page.close();
+        });
+    }
 
     test('lays both windows out as designed', async () => {
         const page = await open();
@@ -728,6 +754,7 @@ describe('the site', () => {
         await take(page, '3');
         assert.equal(await count(page), '17');
         assert.equal(await page.title(), 'rimo');
+        assert.deepEqual(await page.evaluate(() => window.refused), []);
         await page.close();
     });
 

@@ -1,0 +1,17 @@
+// Before the program: a browser without what it needs gets a line saying
+// what it lacks (the page holds the lines), not a blank page.
+(function () {
+    var lacks = [];
+    if (typeof WebAssembly !== 'object')
+        lacks.push('lacks-webassembly');
+    if (typeof HTMLDialogElement !== 'function')
+        lacks.push('lacks-dialog');
+    if (!lacks.length)
+        return;
+    lacks.forEach(function (id) {
+        var line = document.getElementById(id);
+        if (line)
+            line.hidden = false;
+    });
+    throw new Error('This browser cannot run Rimo.');
+})();
