@@ -40,11 +40,13 @@ std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> c
 
 void setFont(const val &element, const rimo::FontLayout &font)
 {
-    // The face first; the metric twins after it, should a style sheet not
-    // have brought it.
+    // The face where the system has it; else its metric twin, installed or
+    // else from the site (the style sheet's "Rimo" faces, swapped in once
+    // loaded, the twin or a sans-serif drawn meanwhile).
+    const bool narrow = font.face == "Arial Narrow";
     std::string family = "\"";
     family.append(font.face).append("\", ");
-    family += font.face == "Arial Narrow" ? "\"Liberation Sans Narrow\"" : "\"Liberation Sans\"";
+    family += narrow ? "\"Liberation Sans Narrow\", \"Rimo Sans Narrow\"" : "\"Liberation Sans\", \"Rimo Sans\"";
     family += ", sans-serif";
     setStyle(element, "font-family", family);
     setPixels(element, "font-size", font.height);
