@@ -818,7 +818,7 @@ describe('the site', () => {
         const shell = sum((path) => !path.startsWith('fonts/'));
         const fonts = sum((path) => path.startsWith('fonts/'));
         console.log(`gzipped: rimo.js ${program} B, the site without fonts ${shell} B, fonts ${fonts} B`);
-        assert.ok(program <= 64 * 1024, `rimo.js is ${program} B gzipped`);
+        assert.ok(program <= 56 * 1024, `rimo.js is ${program} B gzipped`);
         assert.ok(shell <= 128 * 1024, `the site without fonts is ${shell} B gzipped`);
         assert.ok(fonts <= 320 * 1024, `the fonts are ${fonts} B gzipped`);
     });
