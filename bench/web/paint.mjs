@@ -95,5 +95,5 @@ console.log(`ROW web.bytes.program KiB ${(program / 1024).toFixed(1)} ${(program
 console.log(`ROW web.bytes.site KiB ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} 1`);
 console.log(`ROW web.bytes.fonts KiB ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} 1`);
 const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
-console.log(`RATIO web.paint ${ratio(measured.game.paint, measured.plain.paint)} <=2.5`);
-console.log(`RATIO web.usable ${ratio(measured.game.usable, measured.plain.usable)} <=2.5`);
+console.log(`RATIO web.paint ${ratio(measured.game.paint, measured.plain.paint)} <=1.1`);
+console.log(`RATIO web.usable ${ratio(measured.game.usable, measured.plain.usable)} <=1.3`);

@@ -779,12 +779,17 @@ entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q '"DisplayVersio
 [ -z "$(leftovers)" ] || fail "removed, the package left: $(leftovers)"
 echo "installer: installed, played, upgraded and removed"
 
+# The prefix's DPI; Wine reads it when it starts, so it starts again.
+set_dpi() { # DPI
+    stop_probe
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -k 2>/dev/null
+    /usr/lib/wine/wineserver -w
+    start_probe
+}
+
 section "at 144 DPI: both windows drawn at one and a half times their designed size"
-stop_probe
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-/usr/lib/wine/wineserver -k 2>/dev/null
-/usr/lib/wine/wineserver -w
-start_probe
+set_dpi 144
 launch
 [ "$(value client "$(window_line "$setup_caption")" | cut -d, -f3,4)" = 690,591 ] \
     || fail "setup client area at 144 DPI: $(window_line "$setup_caption")"
@@ -822,11 +827,7 @@ inside "$(value frame "$(window_line "$play_caption")")" 0,0,1280,1024 \
 "$xhelper" shot root "$shots/dpi-144.png" || fail "no screenshot at 144 DPI"
 probe syscommand "$setup_caption" close
 ended_cleanly "closing the setup window at 144 DPI"
-stop_probe
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-/usr/lib/wine/wineserver -k 2>/dev/null
-/usr/lib/wine/wineserver -w
-start_probe
+set_dpi 96
 
 section "the narrow faces hidden: Arial narrowed"
 stop_probe
