@@ -1,12 +1,14 @@
 // The browser version's start-up against a floor: the site's page against
-// the same setup window written out as plain HTML (plain.html, same style
-// sheet and fonts, no script, no WebAssembly), each loaded cold in headless
-// Chromium, their runs alternating. Measures the first contentful paint and
-// the time until the setup window takes typing (its first field focused), and
-// the site's bytes, gzipped. Prints ROW and RATIO lines for bench/run.sh.
+// the same page without its script (the same windows, style sheet and
+// markup; no script, no WebAssembly, so no web font either where the system
+// has the faces or their twins), each loaded cold in headless Chromium, their
+// runs alternating. Measures the first contentful paint, the time until the
+// setup window takes typing (its first field focused), and for the game the
+// time until the program is there (its Start button enabled); and the site's
+// bytes, gzipped. Prints ROW and RATIO lines for bench/run.sh.
 //   node bench/web/paint.mjs SITE_DIR [RUNS]
 
-import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {dirname, join, relative} from 'node:path';
@@ -23,7 +25,8 @@ const runs = Number(runsText ?? 15);
 // The floor lies beside the site, to share its style sheet and fonts.
 const folder = mkdtempSync(join(tmpdir(), 'rimo-paint-'));
 cpSync(site, folder, {recursive: true});
-cpSync(join(here, 'plain.html'), join(folder, 'plain.html'));
+writeFileSync(join(folder, 'plain.html'),
+              readFileSync(join(site, 'index.html'), 'utf8').replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, ''));
 const {server, url} = await serve(folder);
 const browser = await puppeteer.launch({
     executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
@@ -40,18 +43,24 @@ async function load(address) {
     await page.goto(address);
     await page.waitForSelector('#TForm1-Edit1:focus');
     const usable = await page.evaluate(() => performance.now());
+    let ready = usable;
+    if (!address.endsWith('plain.html')) {
+        await page.waitForSelector('#TForm1-Button1:not([disabled])');
+        ready = await page.evaluate(() => performance.now());
+    }
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
     const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
     await context.close();
-    return {paint, usable};
+    return {paint, usable, ready};
 }
 
-const measured = {game: {paint: [], usable: []}, plain: {paint: [], usable: []}};
+const measured = {game: {paint: [], usable: [], ready: []}, plain: {paint: [], usable: [], ready: []}};
 for (let i = 0; i < runs; ++i) {
     for (const [name, address] of [['game', url], ['plain', url + 'plain.html']]) {
-        const {paint, usable} = await load(address);
+        const {paint, usable, ready} = await load(address);
         measured[name].paint.push(paint);
         measured[name].usable.push(usable);
+        measured[name].ready.push(ready);
     }
 }
 await browser.close();
@@ -69,6 +78,7 @@ row('web.paint.game', measured.game.paint);
 row('web.paint.plain', measured.plain.paint);
 row('web.usable.game', measured.game.usable);
 row('web.usable.plain', measured.plain.usable);
+row('web.ready.game', measured.game.ready);
 
 let program = 0;
 let shell = 0;

@@ -68,7 +68,7 @@ void takeTestFault()
 
 Application::Application()
     : m_title(applicationTitle(scriptAddress(), PathStyle::Url))
-    , m_desktop(createElement("main"))
+    , m_desktop(document().call<val>("querySelector", val(std::string(".desktop"))))
     , m_boundary([this](const std::string &report) {
         showErrorReport(*this, report);
         // The box answers later, and ends the program itself if asked to.
@@ -78,8 +78,6 @@ Application::Application()
     current = this;
     takeTestFault();
     document().set("title", val(m_title));
-    setAttribute(m_desktop, "class", "desktop");
-    document()["body"].call<void>("appendChild", m_desktop);
     on(window(), "page", "resize", [this](const val &) { layOut(); });
     on(window(), "page", "keydown", [this](const val &event) {
         if (event["key"].as<std::string>() != "F6" || event["altKey"].as<bool>())

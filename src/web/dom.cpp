@@ -28,6 +28,11 @@ val createElement(std::string_view tag)
     return document().call<val>("createElement", str(tag));
 }
 
+val elementById(std::string_view id)
+{
+    return document().call<val>("getElementById", str(id));
+}
+
 void setStyle(const val &element, std::string_view property, std::string_view value)
 {
     element["style"].call<void>("setProperty", str(property), str(value));

@@ -18,6 +18,8 @@ val window();
 
 // A new element of the page, not yet placed in it.
 val createElement(std::string_view tag);
+// The page's element of that id.
+val elementById(std::string_view id);
 // `property` as CSS spells it ("font-family"), with its value.
 void setStyle(const val &element, std::string_view property, std::string_view value);
 // Whole pixels: positions and sizes on the page are.

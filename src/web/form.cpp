@@ -10,51 +10,7 @@
 
 namespace rimo::web {
 
-namespace {
-
-using rimo::ControlKind;
 using rimo::ControlLayout;
-
-std::string colourOf(const rimo::Colour &colour)
-{
-    return cssColour(colour.red, colour.green, colour.blue);
-}
-
-// Controls whose middles lie within one another's height form a row; rows
-// from the top, a row from the left.
-std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> controls)
-{
-    std::vector<const ControlLayout *> order;
-    for (const ControlLayout &control : controls)
-        order.push_back(&control);
-    const auto middle = [](const ControlLayout *c) { return c->rect.top + c->rect.height / 2; };
-    std::sort(order.begin(), order.end(), [&](const ControlLayout *a, const ControlLayout *b) {
-        const bool sameRow = (middle(a) >= b->rect.top && middle(a) < b->rect.top + b->rect.height)
-            || (middle(b) >= a->rect.top && middle(b) < a->rect.top + a->rect.height);
-        if (sameRow)
-            return a->rect.left < b->rect.left;
-        return middle(a) < middle(b);
-    });
-    return order;
-}
-
-void setFont(const val &element, const rimo::FontLayout &font)
-{
-    // The face where the system has it; else its metric twin, installed or
-    // else from the site (the style sheet's "Rimo" faces, swapped in once
-    // loaded, the twin or a sans-serif drawn meanwhile).
-    const bool narrow = font.face == "Arial Narrow";
-    std::string family = "\"";
-    family.append(font.face).append("\", ");
-    family += narrow ? "\"Liberation Sans Narrow\", \"Rimo Sans Narrow\"" : "\"Liberation Sans\", \"Rimo Sans\"";
-    family += ", sans-serif";
-    setStyle(element, "font-family", family);
-    setPixels(element, "font-size", font.height);
-    setStyle(element, "font-weight", font.bold ? "bold" : "normal");
-    setStyle(element, "font-style", font.italic ? "italic" : "normal");
-}
-
-} // namespace
 
 TitleBar makeTitleBar(std::string_view caption)
 {
@@ -76,104 +32,49 @@ TitleBar makeTitleBar(std::string_view caption)
 Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
-    , m_frame(createElement("section"))
-    , m_client(createElement("div"))
+    , m_frame(val::null())
+    , m_client(val::null())
     , m_keyboard(application)
 {
-    build();
+    attach();
     application.addForm(*this);
 }
 
-void Form::build()
+void Form::attach()
 {
+    // The page holds the window's markup, written from the same layout.
     const std::string key(m_layout.className);
-    setAttribute(m_frame, "class", "window");
-    setAttribute(m_frame, "role", "dialog");
-    setAttribute(m_frame, "aria-label", m_layout.caption);
-
-    const auto [titleBar, close] = makeTitleBar(m_layout.caption);
-    m_titleBar = titleBar;
+    m_frame = elementById(key);
+    m_titleBar = m_frame.call<val>("querySelector", val(std::string(".title-bar")));
+    m_client = m_frame.call<val>("querySelector", val(std::string(".client")));
+    const val close = m_titleBar.call<val>("querySelector", val(std::string(".close")));
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
-    m_application.on(titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
-    m_application.on(titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
-    m_application.on(titleBar, key + "/title", "pointerup", [this](const val &) { m_dragging = false; });
-
-    setAttribute(m_client, "class", "client");
-    setPixels(m_client, "width", m_layout.clientWidth);
-    setPixels(m_client, "height", m_layout.clientHeight);
-    setStyle(m_client, "background-color", colourOf(m_layout.background));
-    setFont(m_client, m_layout.font);
+    m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
+    m_application.on(m_titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
+    m_application.on(m_titleBar, key + "/title", "pointerup", [this](const val &) { m_dragging = false; });
 
     std::vector<const ControlLayout *> stops;
-    int labelsBefore = 0;
     for (const ControlLayout &control : m_layout.controls) {
-        const std::string name(rimo::controlName(control.id));
-        val element = val::null();
-        switch (control.kind) {
-        case ControlKind::Edit:
-            element = createElement("input");
-            setAttribute(element, "type", "text");
-            setAttribute(element, "autocomplete", "off");
-            setAttribute(element, "spellcheck", "false");
-            setAttribute(element, "class", "field");
-            break;
-        case ControlKind::Button:
-            element = createElement("button");
-            setAttribute(element, "type", "button");
-            setAttribute(element, "class", "button");
-            rimo::web::setText(element, control.text);
-            break;
-        case ControlKind::Label:
-            element = createElement("span");
-            setAttribute(element, "class", "label");
-            rimo::web::setText(element, control.lines.empty() ? std::string(control.text) : joinLines(control.lines, "\n"));
-            break;
-        }
-        setAttribute(element, "id", key + "-" + name);
-        setAttribute(element, "data-control", name);
-        setPixels(element, "left", control.rect.left);
-        setPixels(element, "top", control.rect.top);
-        // Fields and buttons as large as designed; labels as their text.
-        if (control.kind != ControlKind::Label) {
-            setPixels(element, "width", control.rect.width);
-            setPixels(element, "height", control.rect.height);
-        }
-        setFont(element, control.font.face.empty() ? m_layout.font : control.font);
-        if (control.colour)
-            setStyle(element, "color", colourOf(*control.colour));
-        if (!control.accessibleName.empty())
-            setAttribute(element, "aria-label", control.accessibleName);
-        element.set("hidden", !control.visible);
-        // Later labels are drawn over earlier ones, and every field and
-        // button over every label, whatever their order on the page.
-        if (control.kind == ControlKind::Label)
-            setStyle(element, "z-index", std::to_string(1 + labelsBefore++));
-        m_controls.emplace(control.id, element);
+        m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
         if (control.tabOrder >= 0)
             stops.push_back(&control);
     }
-    // On the page in the order a reader takes them in: by rows from the top,
-    // each row from the left.
-    for (const ControlLayout *control : readingOrder(m_layout.controls))
-        m_client.call<void>("appendChild", m_controls.at(control->id));
-
     std::sort(stops.begin(), stops.end(),
               [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
     std::vector<val> tabStops;
     for (const ControlLayout *control : stops)
         tabStops.push_back(m_controls.at(control->id));
     if (m_controls.count(rimo::Button1)) {
-        const val button = m_controls.at(rimo::Button1);
+        val button = m_controls.at(rimo::Button1);
         // A clicked button keeps the focus, as on a desktop (some browsers
         // leave it where it was).
         m_application.on(button, key + "/Button1", "click", [this, button](const val &) {
             focusWithoutScrolling(button);
             Button1Click();
         });
+        // The page holds it disabled until the program is there to run it.
+        button.set("disabled", false);
     }
-
-    m_frame.call<void>("append", titleBar, m_client);
-    m_application.desktop().call<void>("appendChild", m_frame);
     m_keyboard.attach(*this, key, m_frame, std::move(tabStops));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// A window of the game on the page, made from its stored layout: a frame with
-// a title bar (the caption and a close box) around a client area laid out in
-// CSS pixels exactly as designed. The derived window handles its own button;
+// A window of the game on the page, as its stored layout made it: a frame
+// with a title bar (the caption and a close box) around a client area laid
+// out in CSS pixels exactly as designed. The page arrives with the markup and
+// its style (written by the build from the same layout); the form attaches
+// to it. The derived window handles its own button;
 // everything else every form does is here.
 
 #include "dom.h"
@@ -83,7 +85,7 @@ protected:
     const val &frame() const { return m_frame; }
 
 private:
-    void build();
+    void attach();
     void moveTo(double left, double top, double scale);
     void startDrag(const val &event);
     void drag(const val &event);

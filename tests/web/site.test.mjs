@@ -63,8 +63,12 @@ async function open({viewport = desktop, address = url, context, before} = {}) {
         await page.evaluateOnNewDocument(before);
     await page.setViewport(viewport);
     await page.goto(address);
-    if (!before)
+    if (!before) {
         await windowOf(page, setupCaption);
+        // The page paints its windows before the program is there; their
+        // buttons wait for it.
+        await page.waitForSelector('#TForm1-Button1:not([disabled])');
+    }
     return page;
 }
 

@@ -1,0 +1,179 @@
+// A program of the build, run under node: writes the page with both windows'
+// markup in it and the style sheet of their layout, from the stored layouts
+// TFORM1 and TFORM2, so that the page paints its windows as it arrives and
+// the program attaches to them. No layout number is written anywhere else.
+//   rimo-pagegen TEMPLATE PAGE STYLE STYLE_OUT
+// TEMPLATE holds "<!-- windows -->", which the markup replaces; STYLE_OUT is
+// the shell's STYLE with the layouts' rules after it.
+
+#include "layouts.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <span>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rimo::ControlKind;
+using rimo::ControlLayout;
+using rimo::FormLayout;
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string colour(const rimo::Colour &c)
+{
+    return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
+}
+
+// The face where the system has it; else its metric twin, installed or else
+// from the site (the style sheet's "Rimo" faces).
+std::string font(const rimo::FontLayout &font)
+{
+    const bool narrow = font.face == "Arial Narrow";
+    std::string css = "font-family: \"";
+    css.append(font.face).append("\", ");
+    css += narrow ? "\"Liberation Sans Narrow\", \"Rimo Sans Narrow\"" : "\"Liberation Sans\", \"Rimo Sans\"";
+    css += ", sans-serif; font-size: " + std::to_string(font.height) + "px; font-weight: ";
+    css += font.bold ? "bold" : "normal";
+    css += "; font-style: ";
+    css += font.italic ? "italic" : "normal";
+    return css;
+}
+
+// Controls whose middles lie within one another's height form a row; rows
+// from the top, a row from the left: the order a reader takes them in.
+std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> controls)
+{
+    std::vector<const ControlLayout *> order;
+    for (const ControlLayout &control : controls)
+        order.push_back(&control);
+    const auto middle = [](const ControlLayout *c) { return c->rect.top + c->rect.height / 2; };
+    std::sort(order.begin(), order.end(), [&](const ControlLayout *a, const ControlLayout *b) {
+        const bool sameRow = (middle(a) >= b->rect.top && middle(a) < b->rect.top + b->rect.height)
+            || (middle(b) >= a->rect.top && middle(b) < a->rect.top + a->rect.height);
+        if (sameRow)
+            return a->rect.left < b->rect.left;
+        return middle(a) < middle(b);
+    });
+    return order;
+}
+
+// One window: its frame, title bar and client area, and its controls in
+// reading order. The main window shows from the start.
+void markup(std::ostream &html, const FormLayout &form, bool shown)
+{
+    const std::string key(form.className);
+    html << "<section class=\"window\" id=\"" << key << "\" role=\"dialog\" aria-label=\""
+         << escaped(form.caption) << "\"" << (shown ? " data-shown data-active" : "") << ">\n"
+         << "<div class=\"title-bar\"><span class=\"caption\">" << escaped(form.caption)
+         << "</span><button class=\"close\" type=\"button\" aria-label=\"" << rimo::CloseText
+         << "\" lang=\"en\" tabindex=\"-1\"></button></div>\n"
+         << "<div class=\"client\">\n";
+    for (const ControlLayout *control : readingOrder(form.controls)) {
+        const std::string name(rimo::controlName(control->id));
+        const std::string id = key + "-" + name;
+        const std::string common = "id=\"" + id + "\" data-control=\"" + name + "\""
+            + (control->accessibleName.empty() ? "" : " aria-label=\"" + escaped(control->accessibleName) + "\"")
+            + (control->visible ? "" : " hidden");
+        switch (control->kind) {
+        case ControlKind::Edit:
+            // The first field of the main window takes typing at once.
+            html << "<input " << common << " class=\"field\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\""
+                 << (shown && control->tabOrder == 0 ? " autofocus" : "") << ">\n";
+            break;
+        case ControlKind::Button:
+            // Not pressed before the program is there to run it.
+            html << "<button " << common << " class=\"button\" type=\"button\" disabled>" << escaped(control->text)
+                 << "</button>\n";
+            break;
+        case ControlKind::Label:
+            html << "<span " << common << " class=\"label\">"
+                 << escaped(control->lines.empty() ? std::string(control->text) : rimo::joinLines(control->lines, "\n"))
+                 << "</span>\n";
+            break;
+        }
+    }
+    html << "</div>\n</section>\n";
+}
+
+// Where each window's controls lie, their fonts and colours; later labels
+// over earlier ones, fields and buttons over every label.
+void layout(std::ostream &css, const FormLayout &form)
+{
+    const std::string key(form.className);
+    css << "#" << key << " .client { width: " << form.clientWidth << "px; height: " << form.clientHeight
+        << "px; background-color: " << colour(form.background) << "; " << font(form.font) << " }\n";
+    int labels = 0;
+    for (const ControlLayout &control : form.controls) {
+        css << "#" << key << "-" << rimo::controlName(control.id) << " { left: " << control.rect.left
+            << "px; top: " << control.rect.top << "px; ";
+        if (control.kind != ControlKind::Label)
+            css << "width: " << control.rect.width << "px; height: " << control.rect.height << "px; ";
+        else
+            css << "z-index: " << ++labels << "; ";
+        if (control.colour)
+            css << "color: " << colour(*control.colour) << "; ";
+        css << font(control.font.face.empty() ? form.font : control.font) << " }\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 5) {
+        std::cerr << "usage: rimo-pagegen TEMPLATE PAGE STYLE STYLE_OUT\n";
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    std::stringstream page;
+    page << in.rdbuf();
+    std::string text = page.str();
+    constexpr std::string_view Marker = "<!-- windows -->";
+    const std::size_t at = text.find(Marker);
+    if (!in || at == std::string::npos) {
+        std::cerr << argv[1] << ": no " << Marker << "\n";
+        return 1;
+    }
+    std::ostringstream windows;
+    windows << "<main class=\"desktop\">\n";
+    markup(windows, rimo::TFORM1, true);
+    markup(windows, rimo::TFORM2, false);
+    windows << "</main>";
+    text.replace(at, Marker.size(), windows.str());
+    std::ofstream(argv[2]) << text;
+
+    std::ifstream style(argv[3]);
+    std::ofstream css(argv[4]);
+    css << style.rdbuf() << "\n/* The windows' stored layouts, written by the build. */\n";
+    layout(css, rimo::TFORM1);
+    layout(css, rimo::TFORM2);
+    return css ? 0 : 1;
+}
