@@ -42,37 +42,6 @@ constexpr std::string_view Ellipsis = "\u2026";
 constexpr std::string_view ErrorReportTail =
     "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 
-} // namespace
-
-std::string joinLines(std::span<const std::string_view> lines, std::string_view lineBreak)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += lineBreak;
-        text += lines[i];
-    }
-    return text;
-}
-
-std::string playStatus(std::string_view count, bool firstPlayerMoves, std::string_view result)
-{
-    std::string status;
-    status.append(LeftLabelText).append(" ").append(count).append(" ").append(ItemsLabelText).append(". ");
-    if (!result.empty())
-        status.append(result);
-    else
-        status.append(firstPlayerMoves ? FirstPlayerText : SecondPlayerText);
-    return status;
-}
-
-std::string rulesText(std::string_view lineBreak)
-{
-    return joinLines(RulesLines, lineBreak);
-}
-
-namespace {
-
 // A paragraph ends at these (Unicode's paragraph separators): an isolate
 // does not reach past one.
 std::size_t paragraphSeparatorLength(std::string_view text, std::size_t at)
@@ -91,7 +60,7 @@ std::size_t paragraphSeparatorLength(std::string_view text, std::size_t at)
 // at a time, without the isolate ends that would close more than it opened.
 void appendIsolated(std::string &shown, std::string_view typed)
 {
-    constexpr std::string_view Initiators[] = {"\u2066", "\u2067", "\u2068"}; // LRI, RLI, FSI
+    constexpr std::string_view Initiators[] = {"\u2066", "\u2067", IsolateStart}; // LRI, RLI, FSI
     if (typed.empty())
         return;
     shown += IsolateStart;
@@ -132,6 +101,33 @@ void appendPart(std::string &shown, std::string_view message, std::size_t from, 
 }
 
 } // namespace
+
+std::string joinLines(std::span<const std::string_view> lines, std::string_view lineBreak)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += lineBreak;
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string playStatus(std::string_view count, bool firstPlayerMoves, std::string_view result)
+{
+    std::string status;
+    status.append(LeftLabelText).append(" ").append(count).append(" ").append(ItemsLabelText).append(". ");
+    if (!result.empty())
+        status.append(result);
+    else
+        status.append(firstPlayerMoves ? FirstPlayerText : SecondPlayerText);
+    return status;
+}
+
+std::string rulesText(std::string_view lineBreak)
+{
+    return joinLines(RulesLines, lineBreak);
+}
 
 std::string errorReport(std::string_view message, PlayerText typed)
 {

@@ -30,8 +30,6 @@ public:
     // The script's file name without its extension: the tab's title and the
     // boxes' title.
     const std::string &title() const { return m_title; }
-    // The element the windows lie in.
-    const val &desktop() const { return m_desktop; }
 
     using Handler = std::function<void(const val &event)>;
     // Runs `handler` for each `type` event on `element`; `key` names the

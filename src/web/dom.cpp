@@ -75,11 +75,6 @@ void focusWithoutScrolling(const val &element)
     element.call<void>("focus", options);
 }
 
-std::string cssColour(int red, int green, int blue)
-{
-    return "rgb(" + std::to_string(red) + ", " + std::to_string(green) + ", " + std::to_string(blue) + ")";
-}
-
 std::string cssScale(double scale)
 {
     // Four decimals, without printf's floating-point formatting in the program.

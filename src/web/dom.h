@@ -34,8 +34,7 @@ void setValue(val field, std::string_view text);
 // the application's.
 void focusWithoutScrolling(const val &element);
 
-// A CSS colour from its components; a CSS scaling transform.
-std::string cssColour(int red, int green, int blue);
+// A CSS scaling transform.
 std::string cssScale(double scale);
 
 // Calls the application's event handler for `type` events on `element`; the

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
 
 namespace rimo::web {
@@ -33,7 +32,6 @@ Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
     , m_frame(val::null())
-    , m_client(val::null())
     , m_keyboard(application)
 {
     attach();
@@ -46,7 +44,6 @@ void Form::attach()
     const std::string key(m_layout.className);
     m_frame = elementById(key);
     m_titleBar = m_frame.call<val>("querySelector", val(std::string(".title-bar")));
-    m_client = m_frame.call<val>("querySelector", val(std::string(".client")));
     const val close = m_titleBar.call<val>("querySelector", val(std::string(".close")));
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
     m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });

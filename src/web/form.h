@@ -78,11 +78,8 @@ protected:
     virtual rimo::Point firstPlace(double frameWidth, double frameHeight) const = 0;
 
     void runAction(const std::function<void()> &action);
-    void dropFocus() { m_keyboard.dropFocus(); }
     // Gives the focus to the first control in tab order that takes it.
     void focusFirst() { m_keyboard.focusFirst(); }
-    // The window's frame, for what a derived window adds to it.
-    const val &frame() const { return m_frame; }
 
 private:
     void attach();
@@ -94,7 +91,6 @@ private:
     const rimo::FormLayout &m_layout;
     val m_frame;
     val m_titleBar = val::null();
-    val m_client;
     std::map<rimo::ControlId, val> m_controls;
     KeyboardRules m_keyboard;
     bool m_shown = false;

@@ -86,12 +86,17 @@ std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> c
 }
 
 // One window: its frame, title bar and client area, and its controls in
-// reading order. The main window shows from the start.
+// reading order. The main window shows from the start. A text of several
+// lines (the rules) describes the window it stands in.
 void markup(std::ostream &html, const FormLayout &form, bool shown)
 {
     const std::string key(form.className);
+    std::string description;
+    for (const ControlLayout &control : form.controls)
+        if (!control.lines.empty())
+            description = " aria-describedby=\"" + key + "-" + std::string(rimo::controlName(control.id)) + "\"";
     html << "<section class=\"window\" id=\"" << key << "\" role=\"dialog\" aria-label=\""
-         << escaped(form.caption) << "\"" << (shown ? " data-shown data-active" : "") << ">\n"
+         << escaped(form.caption) << "\"" << description << (shown ? " data-shown data-active" : "") << ">\n"
          << "<div class=\"title-bar\"><span class=\"caption\">" << escaped(form.caption)
          << "</span><button class=\"close\" type=\"button\" aria-label=\"" << rimo::CloseText
          << "\" lang=\"en\" tabindex=\"-1\"></button></div>\n"

@@ -11,8 +11,6 @@ TForm1::TForm1(rimo::web::Application &application, rimo::Game &game)
     : Form(application, rimo::TFORM1)
     , m_game(game)
 {
-    // The rules describe the window they stand in.
-    rimo::web::setAttribute(frame(), "aria-describedby", "TForm1-Label1");
 }
 
 void TForm1::Button1Click()

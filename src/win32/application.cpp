@@ -17,6 +17,12 @@ constexpr const wchar_t *ClassName = L"RimoApplication";
 // to a form once the system has finished activating the window.
 constexpr UINT PassActivation = WM_APP + 1;
 
+// A form the player can see: shown and not minimised.
+bool onScreen(HWND form)
+{
+    return form && IsWindowVisible(form) && !IsIconic(form);
+}
+
 bool minimizing(int show)
 {
     return show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_FORCEMINIMIZE;
@@ -109,9 +115,9 @@ void Application::end()
 HWND Application::activeForm() const
 {
     HWND active = GetActiveWindow();
-    if (Form::isForm(active) && IsWindowVisible(active) && !IsIconic(active))
+    if (Form::isForm(active) && onScreen(active))
         return active;
-    return m_lastActive && IsWindowVisible(m_lastActive) && !IsIconic(m_lastActive) ? m_lastActive : m_mainForm;
+    return onScreen(m_lastActive) ? m_lastActive : m_mainForm;
 }
 
 void Application::formMinimized(HWND form)
@@ -119,7 +125,7 @@ void Application::formMinimized(HWND form)
     if (GetForegroundWindow() != form && GetActiveWindow() != form)
         return;
     // The main form minimises everything; the play window hands over to it.
-    if (m_mainForm && form != m_mainForm && IsWindowVisible(m_mainForm) && !IsIconic(m_mainForm))
+    if (form != m_mainForm && onScreen(m_mainForm))
         SetForegroundWindow(m_mainForm);
 }
 
@@ -157,7 +163,6 @@ void Application::passActivation()
     if (GetActiveWindow() != m_window || IsIconic(m_window))
         return;
     // Never a minimised form: typing would fill a field no one sees.
-    const auto onScreen = [](HWND form) { return form && IsWindowVisible(form) && !IsIconic(form); };
     HWND target = onScreen(m_lastActive) ? m_lastActive : m_mainForm;
     if (!target)
         return;

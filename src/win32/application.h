@@ -64,8 +64,6 @@ public:
     HWND activeForm() const;
     // A form was minimised: activation goes to a form still on the screen.
     void formMinimized(HWND form);
-    // While an action runs (a message box of its own open), no other starts.
-    bool busy() const { return m_boundary.busy(); }
     // Minimises the whole application: every window of it hidden.
     void minimize();
     // Ends the program: the message loop returns, with exit code 0.
