@@ -35,14 +35,28 @@ const browser = await puppeteer.launch({
            '--disable-component-update', '--disable-sync', '--disable-extensions'],
 });
 
+// Set in every page before its own scripts: the first animation frame in
+// which the setup window's first field has the focus. A frame runs only when
+// the page's main thread is free, so a key typed then is taken at once.
+function watchFirstField() {
+    const look = () => {
+        if (document.activeElement && document.activeElement.id === 'TForm1-Edit1')
+            window.rimoUsable = performance.now();
+        else
+            requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+}
+
 // One cold load: a fresh context (no cache, no service worker).
 async function load(address) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 1280, height: 800});
+    await page.evaluateOnNewDocument(watchFirstField);
     await page.goto(address);
-    await page.waitForSelector('#TForm1-Edit1:focus');
-    const usable = await page.evaluate(() => performance.now());
+    await page.waitForFunction(() => window.rimoUsable !== undefined);
+    const usable = await page.evaluate(() => window.rimoUsable);
     let ready = usable;
     if (!address.endsWith('plain.html')) {
         await page.waitForSelector('#TForm1-Button1:not([disabled])');

@@ -4,7 +4,6 @@
 #include "messageboxes.h"
 #include "texts.h"
 
-#include <emscripten/bind.h>
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -19,11 +18,6 @@ namespace {
 // function, which passes them on to it.
 Application *current = nullptr;
 
-void rimoEvent(val event)
-{
-    if (current)
-        current->dispatch(event);
-}
 
 // The address of this program's script: the last script of the page with one.
 std::string scriptAddress()
@@ -45,16 +39,13 @@ EM_JS(void, keepForOffline, (), {
     navigator.serviceWorker.register('sw.js').catch((error) => console.info('Not kept for offline play:', error));
 });
 
-constexpr double Margin = 8;
-constexpr double Gap = 8;
-
 #ifdef RIMO_TEST_HOOKS
 // Test builds only: a page has no environment of its own, so the address's
 // "rimo-test-fault" parameter stands for RIMO_TEST_FAULT.
 void takeTestFault()
 {
     const val parameters = val::global("URLSearchParams").new_(window()["location"]["search"]);
-    const val fault = parameters.call<val>("get", val(std::string("rimo-test-fault")));
+    const val fault = parameters.call<val>("get", val("rimo-test-fault"));
     if (!fault.isNull())
         setenv("RIMO_TEST_FAULT", fault.as<std::string>().c_str(), 1);
 }
@@ -68,7 +59,7 @@ void takeTestFault()
 
 Application::Application()
     : m_title(applicationTitle(scriptAddress(), PathStyle::Url))
-    , m_desktop(document().call<val>("querySelector", val(std::string(".desktop"))))
+    , m_desktop(document().call<val>("querySelector", val(".desktop")))
     , m_boundary([this](const std::string &report) {
         showErrorReport(*this, report);
         // The box answers later, and ends the program itself if asked to.
@@ -86,10 +77,7 @@ Application::Application()
         switchWindow(event["shiftKey"].as<bool>());
     });
     // What changes on the windows, in words: visually hidden.
-    m_status = createElement("p");
-    setAttribute(m_status, "class", "announcement");
-    setAttribute(m_status, "role", "status");
-    document()["body"].call<void>("appendChild", m_status);
+    m_status = document().call<val>("querySelector", val(".announcement"));
     // Served over the network, the site keeps itself for playing offline;
     // opened from a file it needs no keeping.
     const val navigator = val::global("navigator");
@@ -113,7 +101,7 @@ void Application::dispatch(const val &event)
     if (m_ended)
         return;
     const val target = event["currentTarget"];
-    const val key = target.instanceof(val::global("Window")) ? val(std::string("page"))
+    const val key = target.instanceof(val::global("Window")) ? val("page")
                                                                : target["dataset"]["rimo"];
     if (key.isUndefined())
         return;
@@ -162,32 +150,13 @@ void Application::activated(Form &form)
 
 void Application::layOut()
 {
-    if (m_forms.empty())
-        return;
-    const double width = document()["documentElement"]["clientWidth"].as<double>();
-    // Side by side where both fit, as on a desktop; else one above the other,
-    // scaled down to the page's width where even one does not fit.
-    double needed = 0;
-    double widest = 0;
-    for (Form *form : m_forms) {
-        needed += form->frameWidth();
-        widest = std::max(widest, form->frameWidth());
-    }
-    const bool stacked = width < needed + Gap;
-    if (stacked) {
-        const double scale = std::min(1.0, (width - 2 * Margin) / widest);
-        double top = Margin;
-        for (Form *form : m_forms) {
-            form->placeStacked(Margin, top, scale);
-            top += form->frameHeight() * scale + Gap;
-        }
-        // Taller than the page: it scrolls, up and down only.
-        setPixels(m_desktop, "height", top);
-    } else {
+    // The style sheet lays the windows out for the page's width: side by
+    // side, each where it was placed, or one above the other in its flow.
+    const val style = window().call<val>("getComputedStyle", document()["documentElement"]);
+    const bool stacked = style.call<val>("getPropertyValue", val("--layout")).call<std::string>("trim") == "stacked";
+    if (!stacked)
         for (Form *form : m_forms)
             form->placeOnDesktop(m_stacked);
-        m_desktop["style"].call<void>("removeProperty", val(std::string("height")));
-    }
     m_stacked = stacked;
 }
 
@@ -220,18 +189,10 @@ void Application::end()
     m_ended = true;
     m_boundary.end();
     m_desktop.call<void>("remove");
-    const val line = createElement("p");
-    setAttribute(line, "class", "ended");
-    const val said = createElement("span");
-    setAttribute(said, "role", "alert");
-    setText(said, ProgramEndedText);
-    const val again = createElement("a");
-    setAttribute(again, "href", "");
-    setText(again, StartAgainText);
-    line.call<void>("append", said, val(std::string(" ")), again);
+    const val line = copyOfTemplate("ended");
     document()["body"].call<void>("appendChild", line);
     // The focus never falls to the page itself.
-    focusWithoutScrolling(again);
+    focusWithoutScrolling(line.call<val>("querySelector", val("a")));
 }
 
 void Application::run(Form &mainForm)
@@ -241,7 +202,11 @@ void Application::run(Form &mainForm)
 
 } // namespace rimo::web
 
-EMSCRIPTEN_BINDINGS(rimo)
+// Every event of the page that the program listens to, as a handle of its
+// own (dom.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void rimo_dispatch(int event)
 {
-    emscripten::function("rimoEvent", &rimo::web::rimoEvent);
+    const rimo::web::val owned(rimo::web::val::Handle{event});
+    if (rimo::web::current)
+        rimo::web::current->dispatch(owned);
 }

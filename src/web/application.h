@@ -1,9 +1,9 @@
 #pragma once
 
 // The application: what the two windows have in common at run time on the
-// page. The page is its screen: it lays the windows out on it (side by side
-// where the page is wide enough, one above the other and scaled down where it
-// is not), keeps the active one in front, runs every action through the
+// page. The page is its screen: it places the windows on it where they lie
+// side by side (the style sheet lays them one above the other, scaled down,
+// where the page is too narrow for that), keeps the active one in front, runs every action through the
 // action boundary, sends the page's events to the windows, and ends the
 // program: then both windows go and a line with a way to start again stays.
 
@@ -51,7 +51,7 @@ public:
     void addForm(Form &form);
     // A window was clicked or took the focus: it comes to the front.
     void activated(Form &form);
-    // Places the windows for the page's size.
+    // Places the windows for the page's size, as the style sheet lays them.
     void layOut();
     bool stacked() const { return m_stacked; }
 

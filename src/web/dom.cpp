@@ -1,17 +1,159 @@
 #include "dom.h"
 
 #include <cmath>
+#include <cstdlib>
+
+// The page's side of a val (dom.js).
+extern "C" {
+void rimo_val_free(int handle);
+int rimo_val_copy(int handle);
+int rimo_val_global(const char *name, std::size_t length);
+int rimo_val_object();
+int rimo_val_string(const char *text, std::size_t length);
+int rimo_val_number(double number);
+int rimo_val_get(int object, const char *name, std::size_t length);
+int rimo_val_at(int object, int index);
+void rimo_val_set(int object, const char *name, std::size_t length, int value);
+int rimo_val_call(int object, const char *name, std::size_t length, bool result, int argc, int a, int b, int c, int d);
+int rimo_val_new(int constructor, int argument);
+double rimo_val_as_number(int handle);
+bool rimo_val_as_bool(int handle);
+char *rimo_val_as_string(int handle, int *length);
+bool rimo_val_strictly_equals(int a, int b);
+bool rimo_val_instance_of(int object, int constructor);
+void rimo_val_listen(int target, const char *type, std::size_t length);
+}
 
 namespace rimo::web {
 
-namespace {
-
-val str(std::string_view text)
+val::val(std::string_view text)
+    : m_handle(rimo_val_string(text.data(), text.size()))
 {
-    return val(std::string(text));
 }
 
-} // namespace
+val::val(double number)
+    : m_handle(rimo_val_number(number))
+{
+}
+
+val::val(const val &other)
+    : m_handle(rimo_val_copy(other.m_handle))
+{
+}
+
+val &val::operator=(const val &other)
+{
+    if (this != &other) {
+        rimo_val_free(m_handle);
+        m_handle = rimo_val_copy(other.m_handle);
+    }
+    return *this;
+}
+
+val &val::operator=(val &&other) noexcept
+{
+    if (this != &other) {
+        rimo_val_free(m_handle);
+        m_handle = other.m_handle;
+        other.m_handle = Undefined;
+    }
+    return *this;
+}
+
+val::~val()
+{
+    rimo_val_free(m_handle);
+}
+
+val val::object()
+{
+    return val(Handle{rimo_val_object()});
+}
+
+val val::global(std::string_view name)
+{
+    return val(Handle{rimo_val_global(name.data(), name.size())});
+}
+
+val val::operator[](std::string_view name) const
+{
+    return val(Handle{rimo_val_get(m_handle, name.data(), name.size())});
+}
+
+val val::operator[](int index) const
+{
+    return val(Handle{rimo_val_at(m_handle, index)});
+}
+
+void val::set(std::string_view name, const val &value) const
+{
+    rimo_val_set(m_handle, name.data(), name.size(), value.m_handle);
+}
+
+int val::callMethod(std::string_view name, bool result, int count, int a, int b, int c, int d) const
+{
+    return rimo_val_call(m_handle, name.data(), name.size(), result, count, a, b, c, d);
+}
+
+val val::new_(const val &argument) const
+{
+    return val(Handle{rimo_val_new(m_handle, argument.m_handle)});
+}
+
+template <>
+bool val::as<bool>() const
+{
+    return rimo_val_as_bool(m_handle);
+}
+
+template <>
+double val::as<double>() const
+{
+    return rimo_val_as_number(m_handle);
+}
+
+template <>
+int val::as<int>() const
+{
+    // The page's whole numbers here (sizes, indices, pointer ids) fit.
+    const double number = rimo_val_as_number(m_handle);
+    return std::isfinite(number) && std::abs(number) < 2147483647.0 ? int(number) : 0;
+}
+
+template <>
+std::string val::as<std::string>() const
+{
+    int length = 0;
+    char *text = rimo_val_as_string(m_handle, &length);
+    std::string result(text, std::size_t(length));
+    std::free(text);
+    return result;
+}
+
+bool val::isNull() const
+{
+    return m_handle == Null;
+}
+
+bool val::isUndefined() const
+{
+    return m_handle == Undefined;
+}
+
+bool val::strictlyEquals(const val &other) const
+{
+    return rimo_val_strictly_equals(m_handle, other.m_handle);
+}
+
+bool val::instanceof(const val &constructor) const
+{
+    return rimo_val_instance_of(m_handle, constructor.m_handle);
+}
+
+void val::listen(std::string_view type) const
+{
+    rimo_val_listen(m_handle, type.data(), type.size());
+}
 
 val document()
 {
@@ -25,17 +167,17 @@ val window()
 
 val createElement(std::string_view tag)
 {
-    return document().call<val>("createElement", str(tag));
+    return document().call<val>("createElement", val(tag));
 }
 
 val elementById(std::string_view id)
 {
-    return document().call<val>("getElementById", str(id));
+    return document().call<val>("getElementById", val(id));
 }
 
 void setStyle(const val &element, std::string_view property, std::string_view value)
 {
-    element["style"].call<void>("setProperty", str(property), str(value));
+    element["style"].call("setProperty", val(property), val(value));
 }
 
 void setPixels(const val &element, std::string_view property, double pixels)
@@ -45,12 +187,12 @@ void setPixels(const val &element, std::string_view property, double pixels)
 
 void setAttribute(const val &element, std::string_view name, std::string_view value)
 {
-    element.call<void>("setAttribute", str(name), str(value));
+    element.call("setAttribute", val(name), val(value));
 }
 
-void setText(val element, std::string_view text)
+void setText(const val &element, std::string_view text)
 {
-    element.set("textContent", str(text));
+    element.set("textContent", text);
 }
 
 std::string text(const val &element)
@@ -63,25 +205,21 @@ std::string value(const val &field)
     return field["value"].as<std::string>();
 }
 
-void setValue(val field, std::string_view text)
+void setValue(const val &field, std::string_view text)
 {
-    field.set("value", str(text));
+    field.set("value", text);
 }
 
 void focusWithoutScrolling(const val &element)
 {
-    val options = val::object();
+    const val options = val::object();
     options.set("preventScroll", true);
-    element.call<void>("focus", options);
+    element.call("focus", options);
 }
 
-std::string cssScale(double scale)
+val copyOfTemplate(std::string_view id)
 {
-    // Four decimals, without printf's floating-point formatting in the program.
-    const long tenThousandths = std::lround(scale * 10000);
-    std::string fraction = std::to_string(tenThousandths % 10000);
-    fraction.insert(0, 4 - fraction.size(), '0');
-    return "scale(" + std::to_string(tenThousandths / 10000) + "." + fraction + ")";
+    return elementById(id)["content"]["firstElementChild"].call<val>("cloneNode", val(true));
 }
 
 void listen(const val &element, std::string_view key, std::string_view type)
@@ -89,7 +227,7 @@ void listen(const val &element, std::string_view key, std::string_view type)
     // The page itself (resizing) has no attributes: its key is implied.
     if (!element.instanceof(val::global("Window")))
         setAttribute(element, "data-rimo", key);
-    element.call<void>("addEventListener", str(type), val::module_property("rimoEvent"));
+    element.listen(type);
 }
 
 } // namespace rimo::web

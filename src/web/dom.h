@@ -1,17 +1,88 @@
 #pragma once
 
-// The edge to the page: the few things done to its elements, through embind.
-// Texts go in and out as UTF-8 std::string (a const char * would be read as
-// Latin-1).
-
-#include <emscripten/val.h>
+// The edge to the page: a value of the page held from C++ (`val`), and the
+// few things done to its elements. A `val` is a number into a table of
+// values on the page's side (dom.js); copies share the value, and the last
+// one to go lets the page forget it. Texts go in and out as UTF-8.
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace rimo::web {
 
-using emscripten::val;
+class val
+{
+public:
+    val() = default; // undefined
+    explicit val(std::string_view text);
+    explicit val(const char *text) : val(std::string_view(text)) {}
+    explicit val(const std::string &text) : val(std::string_view(text)) {}
+    explicit val(double number);
+    explicit val(bool truth) : m_handle(truth ? True : False) {}
+    // Takes over a handle the page gave out (an event, say).
+    struct Handle { int value; };
+    explicit val(Handle handle) : m_handle(handle.value) {}
+    val(const val &other);
+    val(val &&other) noexcept : m_handle(other.m_handle) { other.m_handle = Undefined; }
+    val &operator=(const val &other);
+    val &operator=(val &&other) noexcept;
+    ~val();
+
+    static val null() { return val(Handle{Null}); }
+    static val object();
+    // A property of the page's global object ("document", "Window").
+    static val global(std::string_view name);
+
+    val operator[](std::string_view name) const;
+    val operator[](const char *name) const { return (*this)[std::string_view(name)]; }
+    val operator[](int index) const;
+    void set(std::string_view name, const val &value) const;
+    void set(std::string_view name, std::string_view text) const { set(name, val(text)); }
+    void set(std::string_view name, const char *text) const { set(name, val(text)); }
+    void set(std::string_view name, bool truth) const { set(name, val(truth)); }
+
+    // Calls the method `name` with up to four values of the page.
+    template <typename Result = void, typename... Args>
+    Result call(std::string_view name, const Args &...args) const
+    {
+        static_assert(sizeof...(Args) <= 4 && (std::is_same_v<Args, val> && ...), "up to four vals");
+        if constexpr (std::is_void_v<Result>) {
+            callMethod(name, false, int(sizeof...(Args)), args.m_handle...);
+        } else {
+            val result(Handle{callMethod(name, true, int(sizeof...(Args)), args.m_handle...)});
+            if constexpr (std::is_same_v<Result, val>)
+                return result;
+            else
+                return result.as<Result>();
+        }
+    }
+    // `new` on this constructor, with one argument.
+    val new_(const val &argument) const;
+
+    template <typename T>
+    T as() const;
+
+    bool isNull() const;
+    bool isUndefined() const;
+    bool strictlyEquals(const val &other) const;
+    bool instanceof(const val &constructor) const;
+
+    // Sends `type` events on this element (or the page) to the application.
+    void listen(std::string_view type) const;
+
+private:
+    enum : int { Undefined = 0, Null = 1, True = 2, False = 3 };
+    // The result's handle, or none where it is not wanted.
+    int callMethod(std::string_view name, bool result, int count, int a = 0, int b = 0, int c = 0, int d = 0) const;
+
+    int m_handle = Undefined;
+};
+
+template <> bool val::as<bool>() const;
+template <> double val::as<double>() const;
+template <> int val::as<int>() const;
+template <> std::string val::as<std::string>() const;
 
 val document();
 val window();
@@ -25,17 +96,17 @@ void setStyle(const val &element, std::string_view property, std::string_view va
 // Whole pixels: positions and sizes on the page are.
 void setPixels(const val &element, std::string_view property, double pixels);
 void setAttribute(const val &element, std::string_view name, std::string_view value);
-void setText(val element, std::string_view text);
+void setText(const val &element, std::string_view text);
 std::string text(const val &element);
 std::string value(const val &field);
-void setValue(val field, std::string_view text);
+void setValue(const val &field, std::string_view text);
 
 // Focuses an element without scrolling the page: where the windows lie is
 // the application's.
 void focusWithoutScrolling(const val &element);
 
-// A CSS scaling transform.
-std::string cssScale(double scale);
+// A copy of the first element of the page's <template> of that id.
+val copyOfTemplate(std::string_view id);
 
 // Calls the application's event handler for `type` events on `element`; the
 // handler finds what to do by the element's "data-rimo" key.

@@ -11,23 +11,6 @@ namespace rimo::web {
 
 using rimo::ControlLayout;
 
-TitleBar makeTitleBar(std::string_view caption)
-{
-    // Not a <header>: a box's title bar is no banner of the page.
-    const val bar = createElement("div");
-    setAttribute(bar, "class", "title-bar");
-    const val text = createElement("span");
-    setAttribute(text, "class", "caption");
-    setText(text, caption);
-    const val close = createElement("button");
-    setAttribute(close, "class", "close");
-    setAttribute(close, "aria-label", CloseText);
-    setAttribute(close, "lang", "en");
-    setAttribute(close, "tabindex", "-1");
-    bar.call<void>("append", text, close);
-    return {bar, close};
-}
-
 Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
@@ -43,24 +26,21 @@ void Form::attach()
     // The page holds the window's markup, written from the same layout.
     const std::string key(m_layout.className);
     m_frame = elementById(key);
-    m_titleBar = m_frame.call<val>("querySelector", val(std::string(".title-bar")));
-    const val close = m_titleBar.call<val>("querySelector", val(std::string(".close")));
+    m_titleBar = m_frame.call<val>("querySelector", val(".title-bar"));
+    const val close = m_titleBar.call<val>("querySelector", val(".close"));
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
     m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
     m_application.on(m_titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
     m_application.on(m_titleBar, key + "/title", "pointerup", [this](const val &) { m_dragging = false; });
 
-    std::vector<const ControlLayout *> stops;
-    for (const ControlLayout &control : m_layout.controls) {
-        m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
-        if (control.tabOrder >= 0)
-            stops.push_back(&control);
-    }
-    std::sort(stops.begin(), stops.end(),
-              [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
     std::vector<val> tabStops;
-    for (const ControlLayout *control : stops)
-        tabStops.push_back(m_controls.at(control->id));
+    for (const ControlLayout &control : m_layout.controls)
+        m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
+    // In tab order: the layout numbers its stops from 0.
+    for (int order = 0; order < int(m_layout.controls.size()); ++order)
+        for (const ControlLayout &control : m_layout.controls)
+            if (control.tabOrder == order)
+                tabStops.push_back(m_controls.at(control.id));
     if (m_controls.count(rimo::Button1)) {
         val button = m_controls.at(rimo::Button1);
         // A clicked button keeps the focus, as on a desktop (some browsers
@@ -122,7 +102,7 @@ void Form::show()
     // player sees what Start opened.
     if (m_application.stacked()) {
         val options = val::object();
-        options.set("block", std::string("nearest"));
+        options.set("block", "nearest");
         m_frame.call<void>("scrollIntoView", options);
     }
 }
@@ -146,7 +126,7 @@ bool Form::holdsFocus() const
 void Form::hide()
 {
     m_shown = false;
-    m_frame.call<void>("removeAttribute", val(std::string("data-shown")));
+    m_frame.call<void>("removeAttribute", val("data-shown"));
     m_keyboard.dropFocus();
 }
 
@@ -162,13 +142,12 @@ double Form::frameHeight() const
     return m_frame["offsetHeight"].as<double>();
 }
 
-void Form::moveTo(double left, double top, double scale)
+void Form::moveTo(double left, double top)
 {
     m_left = left;
     m_top = top;
     setPixels(m_frame, "left", left);
     setPixels(m_frame, "top", top);
-    setStyle(m_frame, "transform", scale == 1.0 ? std::string("none") : cssScale(scale));
 }
 
 namespace {
@@ -193,13 +172,7 @@ void Form::placeOnDesktop(bool wasStacked)
                                                        : firstPlace(frame.width, frame.height);
     const rimo::Point place = rimo::placeWithin(wanted, frame, pageArea());
     m_placed = true;
-    moveTo(place.x, place.y, 1.0);
-}
-
-void Form::placeStacked(double left, double top, double scale)
-{
-    m_placed = false;
-    moveTo(left, top, scale);
+    moveTo(place.x, place.y);
 }
 
 void Form::setActive(bool active)
@@ -207,7 +180,7 @@ void Form::setActive(bool active)
     if (active)
         setAttribute(m_frame, "data-active", "");
     else
-        m_frame.call<void>("removeAttribute", val(std::string("data-active")));
+        m_frame.call<void>("removeAttribute", val("data-active"));
 }
 
 void Form::setStackingOrder(int order)
@@ -224,7 +197,7 @@ void Form::startDrag(const val &event)
 {
     if (m_application.stacked() || event["button"].as<int>() != 0)
         return;
-    if (event["target"]["classList"].call<bool>("contains", val(std::string("close"))))
+    if (event["target"]["classList"].call<bool>("contains", val("close")))
         return;
     m_dragging = true;
     m_dragX = event["clientX"].as<double>() - m_left;
@@ -246,7 +219,7 @@ void Form::drag(const val &event)
                                    page.size.width - reach);
     const double top = std::clamp(event["clientY"].as<double>() - m_dragY, 0.0,
                                   std::max(0.0, page.size.height - bar));
-    moveTo(left, top, 1.0);
+    moveTo(left, top);
 }
 
 } // namespace rimo::web

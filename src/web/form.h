@@ -21,15 +21,6 @@ namespace rimo::web {
 
 class Application;
 
-// A title bar as every window and box of the page has: the caption and a
-// close box.
-struct TitleBar
-{
-    val bar;
-    val close;
-};
-TitleBar makeTitleBar(std::string_view caption);
-
 class Form
 {
 public:
@@ -56,11 +47,9 @@ public:
     bool shown() const;
     bool holdsFocus() const;
 
-    // For the application's layout of the page.
-    double frameWidth() const;
-    double frameHeight() const;
+    // Side by side, for the application: where the player left it, or where
+    // it first opens, on the page.
     void placeOnDesktop(bool wasStacked);
-    void placeStacked(double left, double top, double scale);
     void setActive(bool active);
     void setStackingOrder(int order);
 
@@ -82,8 +71,10 @@ protected:
     void focusFirst() { m_keyboard.focusFirst(); }
 
 private:
+    double frameWidth() const;
+    double frameHeight() const;
     void attach();
-    void moveTo(double left, double top, double scale);
+    void moveTo(double left, double top);
     void startDrag(const val &event);
     void drag(const val &event);
 

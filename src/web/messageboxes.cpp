@@ -17,63 +17,50 @@ struct Box
     val ok;
 };
 
-// A dialog with a title bar (the title, a close box), its text and OK; keyed
-// `key` for its events.
+val find(const val &in, std::string_view selector)
+{
+    return in.call<val>("querySelector", val(selector));
+}
+
+// The page's box, titled, with its text; keyed `key` for its events. An
+// error box keeps its icon and Cancel, and says its text in English; a
+// message box has neither.
 Box makeBox(Application &application, const std::string &key, std::string_view text, bool error)
 {
-    const val dialog = createElement("dialog");
-    setAttribute(dialog, "class", error ? "box error" : "box");
-    setAttribute(dialog, "role", error ? "alertdialog" : "dialog");
+    const val dialog = copyOfTemplate("box");
+    if (error) {
+        setAttribute(dialog, "class", "box error");
+        setAttribute(dialog, "role", "alertdialog");
+    } else {
+        find(dialog, ".icon").call("remove");
+        find(dialog, ".cancel").call("remove");
+    }
     setAttribute(dialog, "aria-label", application.title());
     setAttribute(dialog, "aria-describedby", key + "-text");
-
-    const auto [titleBar, close] = makeTitleBar(application.title());
-
-    const val body = createElement("div");
-    setAttribute(body, "class", "box-body");
-    if (error) {
-        const val icon = createElement("span");
-        setAttribute(icon, "class", "icon");
-        setAttribute(icon, "aria-hidden", "true");
-        body.call<void>("appendChild", icon);
-    }
-    const val message = createElement("p");
+    setText(find(dialog, ".caption"), application.title());
+    const val message = find(dialog, ".text");
     setAttribute(message, "id", key + "-text");
-    setAttribute(message, "class", "text");
-    // The error report is the platform's, in English; the style sheet wraps
-    // long runs, so the text needs no break points of its own.
+    // The style sheet wraps long runs, so the text needs no break points of
+    // its own.
     if (error)
         setAttribute(message, "lang", "en");
     setText(message, text);
-    body.call<void>("appendChild", message);
-
-    const val buttons = createElement("div");
-    setAttribute(buttons, "class", "buttons");
-    const val ok = createElement("button");
-    setAttribute(ok, "class", "button");
-    setAttribute(ok, "autofocus", "");
-    setAttribute(ok, "lang", "en");
-    setText(ok, OkText);
-    buttons.call<void>("appendChild", ok);
-
-    dialog.call<void>("append", titleBar, body, buttons);
-    document()["body"].call<void>("appendChild", dialog);
+    const val ok = find(dialog, ".ok");
+    document()["body"].call("appendChild", dialog);
 
     // OK closes the box with its answer; the close box without one.
-    application.on(ok, key + "/ok", "click", [dialog](const val &) {
-        dialog.call<void>("close", val(std::string("ok")));
-    });
-    application.on(close, key + "/close", "click", [dialog](const val &) { dialog.call<void>("close"); });
+    application.on(ok, key + "/ok", "click", [dialog](const val &) { dialog.call("close", val("ok")); });
+    application.on(find(dialog, ".close"), key + "/close", "click", [dialog](const val &) { dialog.call("close"); });
     // Modal as a desktop's box: a click beside it leaves its keyboard focus
     // where it was, and Enter anywhere in it is its default button.
     application.on(dialog, key, "pointerdown", [dialog](const val &event) {
         if (event["target"].strictlyEquals(dialog))
-            event.call<void>("preventDefault");
+            event.call("preventDefault");
     });
     application.on(dialog, key, "keydown", [dialog](const val &event) {
         if (event["key"].as<std::string>() == "Enter" && event["target"]["tagName"].as<std::string>() != "BUTTON") {
-            event.call<void>("preventDefault");
-            dialog.call<void>("close", val(std::string("ok")));
+            event.call("preventDefault");
+            dialog.call("close", val("ok"));
         }
     });
     return {dialog, ok};
@@ -123,15 +110,8 @@ void showErrorReport(Application &application, std::string_view report)
     const Box box = makeBox(application, key, report, true);
     val dialog = box.dialog;
 
-    const val buttons = dialog.call<val>("querySelector", val(std::string(".buttons")));
-    const val cancel = createElement("button");
-    setAttribute(cancel, "class", "button");
-    setAttribute(cancel, "lang", "en");
-    setText(cancel, CancelText);
-    buttons.call<void>("appendChild", cancel);
-    application.on(cancel, key + "/cancel", "click", [dialog](const val &) {
-        dialog.call<void>("close", val(std::string("cancel")));
-    });
+    application.on(find(dialog, ".cancel"), key + "/cancel", "click",
+                   [dialog](const val &) { dialog.call("close", val("cancel")); });
 
     application.on(dialog, key, "close", [&application, key, dialog](const val &) {
         const bool goOn = dialog["returnValue"].as<std::string>() == "ok";
@@ -140,7 +120,7 @@ void showErrorReport(Application &application, std::string_view report)
             application.end();
     });
     // Escape closes the box too, without an answer: the program ends.
-    dialog.set("returnValue", val(std::string()));
+    dialog.set("returnValue", "");
     open(application, box);
 }
 

@@ -1,7 +1,11 @@
 // A program of the build, run under node: writes the page with both windows'
 // markup in it and the style sheet of their layout, from the stored layouts
-// TFORM1 and TFORM2, so that the page paints its windows as it arrives and
-// the program attaches to them. No layout number is written anywhere else.
+// TFORM1 and TFORM2, so that the page paints its windows as it arrives, laid
+// out side by side or one above the other for its width, and the program
+// attaches to them. The page also holds the markup of a message box and of
+// the line left when the program ends, for the program to copy, and the
+// region a screen reader hears the game's changes from. No layout number is
+// written anywhere else.
 //   rimo-pagegen TEMPLATE PAGE STYLE STYLE_OUT
 // TEMPLATE holds "<!-- windows -->", which the markup replaces; STYLE_OUT is
 // the shell's STYLE with the layouts' rules after it.
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <span>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,6 +27,16 @@ namespace {
 using rimo::ControlKind;
 using rimo::ControlLayout;
 using rimo::FormLayout;
+
+// The frame around a window's client area, and the page's margin and the gap
+// between windows where they lie one above the other.
+constexpr int FrameBorder = 3;
+constexpr int Margin = 8;
+constexpr int Gap = 8;
+// The narrowest page the windows are scaled down for.
+constexpr int NarrowestPage = 240;
+// Scaled down in steps of this many pixels of the page's width.
+constexpr int ScaleStep = 16;
 
 std::string escaped(std::string_view text)
 {
@@ -85,6 +100,15 @@ std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> c
     return order;
 }
 
+// A window's or a box's title bar: the caption and a close box, named once
+// and in the window system's language. Not a <header>: no banner of the page.
+std::string titleBar(std::string_view caption)
+{
+    return "<div class=\"title-bar\"><span class=\"caption\">" + escaped(caption)
+        + "</span><button class=\"close\" type=\"button\" aria-label=\"" + std::string(rimo::CloseText)
+        + "\" lang=\"en\" tabindex=\"-1\"></button></div>\n";
+}
+
 // One window: its frame, title bar and client area, and its controls in
 // reading order. The main window shows from the start. A text of several
 // lines (the rules) describes the window it stands in.
@@ -97,10 +121,7 @@ void markup(std::ostream &html, const FormLayout &form, bool shown)
             description = " aria-describedby=\"" + key + "-" + std::string(rimo::controlName(control.id)) + "\"";
     html << "<section class=\"window\" id=\"" << key << "\" role=\"dialog\" aria-label=\""
          << escaped(form.caption) << "\"" << description << (shown ? " data-shown data-active" : "") << ">\n"
-         << "<div class=\"title-bar\"><span class=\"caption\">" << escaped(form.caption)
-         << "</span><button class=\"close\" type=\"button\" aria-label=\"" << rimo::CloseText
-         << "\" lang=\"en\" tabindex=\"-1\"></button></div>\n"
-         << "<div class=\"client\">\n";
+         << titleBar(form.caption) << "<div class=\"client\">\n";
     for (const ControlLayout *control : readingOrder(form.controls)) {
         const std::string name(rimo::controlName(control->id));
         const std::string id = key + "-" + name;
@@ -126,6 +147,53 @@ void markup(std::ostream &html, const FormLayout &form, bool shown)
         }
     }
     html << "</div>\n</section>\n";
+}
+
+// A message box as the program shows it, titled at run time: the error box
+// keeps its icon and Cancel, a message box drops them. The error report is
+// the platform's, in English.
+void boxTemplate(std::ostream &html)
+{
+    html << "<template id=\"box\">\n<dialog class=\"box\" role=\"dialog\">\n"
+         << titleBar("") << "<div class=\"box-body\"><span class=\"icon\" aria-hidden=\"true\"></span>"
+         << "<p class=\"text\"></p></div>\n"
+         << "<div class=\"buttons\"><button class=\"button ok\" type=\"button\" lang=\"en\" autofocus>"
+         << rimo::OkText << "</button><button class=\"button cancel\" type=\"button\" lang=\"en\">"
+         << rimo::CancelText << "</button></div>\n</dialog>\n</template>\n";
+}
+
+// What stays when the program ends: the end, said at once, and a way to
+// start again.
+void endedTemplate(std::ostream &html)
+{
+    html << "<template id=\"ended\"><p class=\"ended\"><span role=\"alert\">" << rimo::ProgramEndedText
+         << "</span> <a href=\"\">" << rimo::StartAgainText << "</a></p></template>\n";
+}
+
+// Side by side where both windows fit with a gap between them, as on a
+// desktop; else one above the other, scaled down in steps to the page's width
+// where even one does not fit. The program reads which from --layout.
+void pageLayout(std::ostream &css, std::span<const FormLayout *const> forms)
+{
+    int needed = 0;
+    int widest = 0;
+    for (const FormLayout *form : forms) {
+        const int frame = form->clientWidth + 2 * FrameBorder;
+        needed += frame;
+        widest = std::max(widest, frame);
+    }
+    css << ".window { border-width: " << FrameBorder << "px; }\n"
+        << "@media (max-width: " << needed + Gap - 1 << "px) {\n"
+        << "    :root { --layout: stacked; }\n"
+        << "    .desktop { display: flex; flex-direction: column; align-items: flex-start; gap: " << Gap
+        << "px; box-sizing: border-box; padding: " << Margin << "px; }\n"
+        << "    .window { position: static; }\n}\n";
+    // Each step's scale fits its narrowest page.
+    for (int page = widest + 2 * Margin - 1; page >= NarrowestPage; page -= ScaleStep) {
+        const int scale = (page - ScaleStep + 1 - 2 * Margin) * 1000 / widest;
+        css << "@media (max-width: " << page << "px) { .window { zoom: 0." << std::setw(3) << std::setfill('0')
+            << scale << "; } }\n";
+    }
 }
 
 // Where each window's controls lie, their fonts and colours; later labels
@@ -171,7 +239,9 @@ int main(int argc, char *argv[])
     windows << "<main class=\"desktop\">\n";
     markup(windows, rimo::TFORM1, true);
     markup(windows, rimo::TFORM2, false);
-    windows << "</main>";
+    windows << "</main>\n<p class=\"announcement\" role=\"status\"></p>\n";
+    boxTemplate(windows);
+    endedTemplate(windows);
     text.replace(at, Marker.size(), windows.str());
     std::ofstream(argv[2]) << text;
 
@@ -180,5 +250,7 @@ int main(int argc, char *argv[])
     css << style.rdbuf() << "\n/* The windows' stored layouts, written by the build. */\n";
     layout(css, rimo::TFORM1);
     layout(css, rimo::TFORM2);
+    const FormLayout *const forms[] = {&rimo::TFORM1, &rimo::TFORM2};
+    pageLayout(css, forms);
     return css ? 0 : 1;
 }

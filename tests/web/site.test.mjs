@@ -374,10 +374,9 @@ describe('the site', () => {
         const cdp = await page.createCDPSession();
         await cdp.send('HeapProfiler.collectGarbage');
         await cdp.send('HeapProfiler.collectGarbage');
-        // Every closed box is collected; the very last one is still reached
-        // from a global of the page (not yet found whose).
+        // Every closed box is collected, the last one too.
         const alive = await page.evaluate(() => window.boxes.map((box, i) => box.deref() ? i : -1).filter((i) => i >= 0));
-        assert.ok(alive.every((i) => i === 199), `boxes still alive: ${alive.join(', ')}`);
+        assert.deepEqual(alive, []);
         assert.equal(await count(page), '20');
         await page.close();
     });
@@ -752,6 +751,30 @@ describe('the site', () => {
         await page.close();
     });
 
+    test('lays its windows out for the page before the program runs', async () => {
+        // The page as it arrives, with no script at all: the style sheet
+        // alone puts the setup window where it belongs, whole on the page.
+        const page = await browser.newPage();
+        await page.setJavaScriptEnabled(false);
+        // [viewport, where the frame lies, its narrowest and widest width]
+        for (const [viewport, x, y, narrowest, widest] of [
+            [desktop, 0, 0, 466, 466],
+            [{width: 844, height: 390, isMobile: true, hasTouch: true}, 8, 8, 466, 466],
+            // Scaled down to the page's width, less its margins, in steps.
+            [{width: 390, height: 844, isMobile: true, hasTouch: true}, 8, 8, 0.95 * 374, 374],
+        ]) {
+            await page.setViewport(viewport);
+            await page.goto(url);
+            const frame = await page.$eval('#TForm1', (e) => e.getBoundingClientRect().toJSON());
+            const what = `${viewport.width} x ${viewport.height}: ${JSON.stringify(frame)}`;
+            assert.deepEqual([frame.x, frame.y], [x, y], what);
+            assert.ok(frame.width >= narrowest - 1 && frame.width <= widest + 1, what);
+            // Its buttons wait for the program.
+            assert.equal(await page.$eval('#TForm1-Button1', (b) => b.disabled), true);
+        }
+        await page.close();
+    });
+
     test('opens from disk without a server', async () => {
         const page = await open({address: pathToFileURL(join(site, 'index.html')).href});
         await startGame(page, '20', '3');
@@ -822,8 +845,8 @@ describe('the site', () => {
         const shell = sum((path) => !path.startsWith('fonts/'));
         const fonts = sum((path) => path.startsWith('fonts/'));
         console.log(`gzipped: rimo.js ${program} B, the site without fonts ${shell} B, fonts ${fonts} B`);
-        assert.ok(program <= 56 * 1024, `rimo.js is ${program} B gzipped`);
-        assert.ok(shell <= 128 * 1024, `the site without fonts is ${shell} B gzipped`);
+        assert.ok(program <= 40 * 1024, `rimo.js is ${program} B gzipped`);
+        assert.ok(shell <= 80 * 1024, `the site without fonts is ${shell} B gzipped`);
         assert.ok(fonts <= 320 * 1024, `the fonts are ${fonts} B gzipped`);
     });
 });

@@ -1,0 +1,116 @@
+// The JavaScript half of dom.h: a table of the page's values that C++ holds
+// by number, and the few operations on them. Handles 0 to 3 are undefined,
+// null, true and false, never freed; every other one is owned by one C++
+// `val`, which frees it when it goes. A freed slot holds nothing, so the
+// table keeps nothing alive that C++ no longer holds.
+
+mergeInto(LibraryManager.library, {
+    $RimoValues: {
+        values: [undefined, null, true, false],
+        free: [],
+        handle: function (value) {
+            if (value === undefined)
+                return 0;
+            if (value === null)
+                return 1;
+            if (value === true)
+                return 2;
+            if (value === false)
+                return 3;
+            var table = RimoValues.values;
+            var handle = RimoValues.free.length ? RimoValues.free.pop() : table.length;
+            table[handle] = value;
+            return handle;
+        },
+        string: function (pointer, length) {
+            return UTF8ToString(pointer, length);
+        },
+        // Events reach C++ through one exported function; the event's handle
+        // is C++'s to free.
+        dispatch: function (event) {
+            _rimo_dispatch(RimoValues.handle(event));
+        },
+    },
+
+    rimo_val_free__deps: ['$RimoValues'],
+    rimo_val_free: function (handle) {
+        if (handle > 3) {
+            RimoValues.values[handle] = undefined;
+            RimoValues.free.push(handle);
+        }
+    },
+    rimo_val_copy__deps: ['$RimoValues'],
+    rimo_val_copy: function (handle) {
+        return RimoValues.handle(RimoValues.values[handle]);
+    },
+    rimo_val_global__deps: ['$RimoValues'],
+    rimo_val_global: function (name, length) {
+        return RimoValues.handle(globalThis[RimoValues.string(name, length)]);
+    },
+    rimo_val_object__deps: ['$RimoValues'],
+    rimo_val_object: function () {
+        return RimoValues.handle({});
+    },
+    rimo_val_string__deps: ['$RimoValues'],
+    rimo_val_string: function (text, length) {
+        return RimoValues.handle(RimoValues.string(text, length));
+    },
+    rimo_val_number__deps: ['$RimoValues'],
+    rimo_val_number: function (number) {
+        return RimoValues.handle(number);
+    },
+    rimo_val_get__deps: ['$RimoValues'],
+    rimo_val_get: function (object, name, length) {
+        return RimoValues.handle(RimoValues.values[object][RimoValues.string(name, length)]);
+    },
+    rimo_val_at__deps: ['$RimoValues'],
+    rimo_val_at: function (object, index) {
+        return RimoValues.handle(RimoValues.values[object][index]);
+    },
+    rimo_val_set__deps: ['$RimoValues'],
+    rimo_val_set: function (object, name, length, value) {
+        RimoValues.values[object][RimoValues.string(name, length)] = RimoValues.values[value];
+    },
+    rimo_val_call__deps: ['$RimoValues'],
+    rimo_val_call: function (object, name, length, result, argc, a, b, c, d) {
+        var values = RimoValues.values;
+        var target = values[object];
+        var answer = target[RimoValues.string(name, length)].apply(target, [values[a], values[b], values[c], values[d]].slice(0, argc));
+        return result ? RimoValues.handle(answer) : 0;
+    },
+    rimo_val_new__deps: ['$RimoValues'],
+    rimo_val_new: function (constructor, argument) {
+        var values = RimoValues.values;
+        return RimoValues.handle(new values[constructor](values[argument]));
+    },
+    rimo_val_as_number__deps: ['$RimoValues'],
+    rimo_val_as_number: function (handle) {
+        return Number(RimoValues.values[handle]);
+    },
+    rimo_val_as_bool__deps: ['$RimoValues'],
+    rimo_val_as_bool: function (handle) {
+        return !!RimoValues.values[handle];
+    },
+    // The value as UTF-8 in memory C++ frees, its length written to `length`.
+    rimo_val_as_string__deps: ['$RimoValues', 'malloc'],
+    rimo_val_as_string: function (handle, length) {
+        var text = String(RimoValues.values[handle]);
+        var size = lengthBytesUTF8(text);
+        var pointer = _malloc(size + 1);
+        stringToUTF8(text, pointer, size + 1);
+        HEAP32[length >> 2] = size;
+        return pointer;
+    },
+    rimo_val_strictly_equals__deps: ['$RimoValues'],
+    rimo_val_strictly_equals: function (a, b) {
+        return RimoValues.values[a] === RimoValues.values[b];
+    },
+    rimo_val_instance_of__deps: ['$RimoValues'],
+    rimo_val_instance_of: function (object, constructor) {
+        return RimoValues.values[object] instanceof RimoValues.values[constructor];
+    },
+    rimo_val_listen__deps: ['$RimoValues'],
+    rimo_val_listen: function (target, type, length) {
+        RimoValues.values[target].addEventListener(RimoValues.string(type, length), RimoValues.dispatch);
+    },
+});
