@@ -775,6 +775,35 @@ describe('the site', () => {
         await page.close();
     });
 
+    test('takes typing before the program is there, and runs no press until it is', async () => {
+        // The program's compile held back for a second.
+        const page = await open({before: () => {
+            const instantiate = WebAssembly.instantiate;
+            WebAssembly.instantiate = (...args) => new Promise((done) => setTimeout(done, 1000))
+                .then(() => instantiate(...args));
+        }});
+        await page.waitForSelector('#TForm1-Edit1:focus');
+        await page.keyboard.type('12');
+        await page.keyboard.press('Tab');
+        await page.keyboard.type('3');
+        // Pressed too soon: plainly not ready, so nothing runs, now or later.
+        const start = await page.$('#TForm1-Button1');
+        assert.equal(await start.evaluate((b) => b.disabled), true);
+        await start.click();
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#TForm1-Button1:not([disabled])');
+        await tick();
+        assert.equal(await isShown(page, playCaption), false);
+        assert.equal(await page.$('dialog'), null);
+        // What was typed stays, and plays.
+        assert.deepEqual(await page.$$eval('#TForm1 input', (all) => all.map((e) => e.value)), ['12', '3']);
+        await (await startButton(page)).click();
+        await windowOf(page, playCaption);
+        assert.equal(await count(page), '12');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     test('opens from disk without a server', async () => {
         const page = await open({address: pathToFileURL(join(site, 'index.html')).href});
         await startGame(page, '20', '3');
