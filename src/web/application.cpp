@@ -18,7 +18,6 @@ namespace {
 // function, which passes them on to it.
 Application *current = nullptr;
 
-
 // The address of this program's script: the last script of the page with one.
 std::string scriptAddress()
 {

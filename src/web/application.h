@@ -3,9 +3,10 @@
 // The application: what the two windows have in common at run time on the
 // page. The page is its screen: it places the windows on it where they lie
 // side by side (the style sheet lays them one above the other, scaled down,
-// where the page is too narrow for that), keeps the active one in front, runs every action through the
-// action boundary, sends the page's events to the windows, and ends the
-// program: then both windows go and a line with a way to start again stays.
+// where the page is too narrow for that), keeps the active one in front,
+// runs every action through the action boundary, sends the page's events to
+// the windows, and ends the program: then both windows go and a line with a
+// way to start again stays.
 
 #include "actionboundary.h"
 #include "dom.h"

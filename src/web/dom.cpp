@@ -10,7 +10,6 @@ int rimo_val_copy(int handle);
 int rimo_val_global(const char *name, std::size_t length);
 int rimo_val_object();
 int rimo_val_string(const char *text, std::size_t length);
-int rimo_val_number(double number);
 int rimo_val_get(int object, const char *name, std::size_t length);
 int rimo_val_at(int object, int index);
 void rimo_val_set(int object, const char *name, std::size_t length, int value);
@@ -28,11 +27,6 @@ namespace rimo::web {
 
 val::val(std::string_view text)
     : m_handle(rimo_val_string(text.data(), text.size()))
-{
-}
-
-val::val(double number)
-    : m_handle(rimo_val_number(number))
 {
 }
 
@@ -163,11 +157,6 @@ val document()
 val window()
 {
     return val::global("window");
-}
-
-val createElement(std::string_view tag)
-{
-    return document().call<val>("createElement", val(tag));
 }
 
 val elementById(std::string_view id)

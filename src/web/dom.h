@@ -18,7 +18,6 @@ public:
     explicit val(std::string_view text);
     explicit val(const char *text) : val(std::string_view(text)) {}
     explicit val(const std::string &text) : val(std::string_view(text)) {}
-    explicit val(double number);
     explicit val(bool truth) : m_handle(truth ? True : False) {}
     // Takes over a handle the page gave out (an event, say).
     struct Handle { int value; };
@@ -87,8 +86,6 @@ template <> std::string val::as<std::string>() const;
 val document();
 val window();
 
-// A new element of the page, not yet placed in it.
-val createElement(std::string_view tag);
 // The page's element of that id.
 val elementById(std::string_view id);
 // `property` as CSS spells it ("font-family"), with its value.

@@ -55,10 +55,6 @@ mergeInto(LibraryManager.library, {
     rimo_val_string: function (text, length) {
         return RimoValues.handle(RimoValues.string(text, length));
     },
-    rimo_val_number__deps: ['$RimoValues'],
-    rimo_val_number: function (number) {
-        return RimoValues.handle(number);
-    },
     rimo_val_get__deps: ['$RimoValues'],
     rimo_val_get: function (object, name, length) {
         return RimoValues.handle(RimoValues.values[object][RimoValues.string(name, length)]);

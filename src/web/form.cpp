@@ -169,7 +169,7 @@ void Form::placeOnDesktop(bool wasStacked)
     // Where the player left it, or where it first opens; moved the least
     // needed to lie on the page as it is now (narrowed, say).
     const rimo::Point wanted = m_placed && !wasStacked ? rimo::Point{int(m_left), int(m_top)}
-                                                       : firstPlace(frame.width, frame.height);
+                                                       : firstPlace();
     const rimo::Point place = rimo::placeWithin(wanted, frame, pageArea());
     m_placed = true;
     moveTo(place.x, place.y);

@@ -63,8 +63,9 @@ protected:
     virtual void Button1Click() = 0;
     // The close box.
     virtual void closeClick() = 0;
-    // Where the frame first opens on a page wide enough for both windows.
-    virtual rimo::Point firstPlace(double frameWidth, double frameHeight) const = 0;
+    // Where the frame first opens on a page wide enough for both windows,
+    // before it is moved the least needed to lie on the page.
+    virtual rimo::Point firstPlace() const = 0;
 
     void runAction(const std::function<void()> &action);
     // Gives the focus to the first control in tab order that takes it.

@@ -25,7 +25,7 @@ void TForm1::closeClick()
 }
 
 // The page's top-left, where a desktop puts a new window when it can.
-rimo::Point TForm1::firstPlace(double, double) const
+rimo::Point TForm1::firstPlace() const
 {
     return {0, 0};
 }

@@ -6,8 +6,6 @@
 #include "placement.h"
 #include "texts.h"
 
-#include <cmath>
-
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
@@ -92,12 +90,8 @@ void TForm2::closeClick()
     hide();
 }
 
-// The designed place, moved the least needed to lie on the page.
-rimo::Point TForm2::firstPlace(double frameWidth, double frameHeight) const
+// The designed place.
+rimo::Point TForm2::firstPlace() const
 {
-    const rimo::web::val root = rimo::web::document()["documentElement"];
-    const int width = root["clientWidth"].as<int>();
-    const int height = rimo::web::window()["innerHeight"].as<int>();
-    return rimo::placeWithin(rimo::PlayDesignedPosition,
-                             {int(std::ceil(frameWidth)), int(std::ceil(frameHeight))}, {{0, 0}, {width, height}});
+    return rimo::PlayDesignedPosition;
 }

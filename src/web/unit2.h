@@ -25,7 +25,7 @@ public:
 
 protected:
     void closeClick() override;
-    rimo::Point firstPlace(double frameWidth, double frameHeight) const override;
+    rimo::Point firstPlace() const override;
 
 private:
     void announceState();

@@ -56,7 +56,6 @@ std::wstring firstInstalled(std::string_view face)
     return {};
 }
 
-
 // Measures texts in one font on the screen.
 class Measure
 {
