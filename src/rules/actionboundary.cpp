@@ -15,14 +15,15 @@ namespace {
 constexpr const char *UnknownErrorText = "Unknown error";
 
 // The report of the exception being handled.
-std::string currentReport()
+std::string currentReport(Isolation isolation)
 {
     try {
         throw;
     } catch (const EConvertError &error) {
         // NUL characters included; what the player typed isolated.
         const std::string &message = error.message();
-        return errorReport(message, {std::size_t(error.text().data() - message.data()), error.text().size()});
+        return errorReport(message, {std::size_t(error.text().data() - message.data()), error.text().size()},
+                           isolation);
     } catch (const std::exception &error) {
         return errorReport(error.what());
     } catch (...) {
@@ -46,8 +47,9 @@ void injectTestFault()
 
 } // namespace
 
-ActionBoundary::ActionBoundary(ErrorBox showError)
+ActionBoundary::ActionBoundary(ErrorBox showError, Isolation isolation)
     : m_showError(std::move(showError))
+    , m_isolation(isolation)
 {
 }
 
@@ -80,7 +82,7 @@ bool ActionBoundary::run(const std::function<void()> &action) noexcept
 bool ActionBoundary::reportCurrentError() noexcept
 {
     try {
-        if (!m_ending && m_showError(currentReport()))
+        if (!m_ending && m_showError(currentReport(m_isolation)))
             return true;
         m_ending = true;
         return false;

@@ -12,6 +12,8 @@
 // client's click can still reach a button of a disabled window; such a
 // request, made while an action runs, is dropped, not queued.
 
+#include "texts.h"
+
 #include <functional>
 #include <string>
 
@@ -24,7 +26,9 @@ public:
     // true when the player chose OK.
     using ErrorBox = std::function<bool(const std::string &report)>;
 
-    explicit ActionBoundary(ErrorBox showError);
+    // `isolation`: how the report sets what the player typed apart, as the
+    // front-end's error box draws it.
+    explicit ActionBoundary(ErrorBox showError, Isolation isolation = Isolation::Isolates);
 
     // Runs the action, unless one is running already (or held, below): then
     // the request is dropped. An EConvertError is reported by its message, its
@@ -60,6 +64,7 @@ public:
 
 private:
     ErrorBox m_showError;
+    Isolation m_isolation;
     bool m_ending = false;
     bool m_running = false;
     int m_holds = 0;

@@ -72,19 +72,38 @@ struct PlayerText
     std::size_t length = 0;
 };
 
+// How what the player typed is set apart from the sentence around it, so that
+// directional controls in it (an unmatched RIGHT-TO-LEFT OVERRIDE, say) cannot
+// reorder the program's own words. Each part of it that is shown, and each
+// paragraph of it, is set apart on its own.
+enum class Isolation {
+    // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE, which every text
+    // stack since Unicode 6.3 applies. A POP DIRECTIONAL ISOLATE of its own
+    // that would close more than it opened is left out (it draws nothing).
+    Isolates,
+    // For text stacks older than the isolates, which draw them as boxes (the
+    // Windows message box's): LEFT-TO-RIGHT MARK, LEFT-TO-RIGHT EMBEDDING,
+    // the text, a POP DIRECTIONAL FORMATTING for each embedding or override
+    // it leaves open and one for its own, LEFT-TO-RIGHT MARK. A POP
+    // DIRECTIONAL FORMATTING of its own that would close more than it opened
+    // is left out, and so are isolates of its own: where they are applied,
+    // one left open would hold the closing marks inside it. Text of ASCII
+    // characters alone holds nothing that could reorder the sentence (no
+    // right-to-left letter or number, no directional control), and goes
+    // without marks: a text stack that draws them (Wine's) shows none.
+    Embedding,
+};
+inline constexpr std::string_view IsolateStart = "\u2068";       // FIRST STRONG ISOLATE
+inline constexpr std::string_view IsolateEnd = "\u2069";         // POP DIRECTIONAL ISOLATE
+inline constexpr std::string_view LeftToRightMark = "\u200E";
+inline constexpr std::string_view LeftToRightEmbedding = "\u202A";
+inline constexpr std::string_view PopDirectionalFormatting = "\u202C";
+
 // The error box's text for an error that ended an action: the message (shortened
 // as above), a full stop unless it is empty or ends in one, an empty line, and
-// what OK and Cancel do. Lines are separated by "\n".
-//
-// What the player typed in the message is isolated from the sentence around
-// it (FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE), so that directional
-// controls in it (an unmatched RIGHT-TO-LEFT OVERRIDE, say) cannot reorder the
-// program's own words: each part of it that is shown, and each paragraph of
-// it, is isolated apart, and a POP DIRECTIONAL ISOLATE of its own that would
-// close more than it opened is left out (it draws nothing).
-inline constexpr std::string_view IsolateStart = "\u2068";
-inline constexpr std::string_view IsolateEnd = "\u2069";
-std::string errorReport(std::string_view message, PlayerText typed = {});
+// what OK and Cancel do. Lines are separated by "\n". What the player typed
+// (`typed`) is set apart as `isolation` says.
+std::string errorReport(std::string_view message, PlayerText typed = {}, Isolation isolation = Isolation::Isolates);
 
 // A message box wraps its text at spaces, so a long run without one (a number
 // of a few hundred digits) would widen the box past the screen's edge. For

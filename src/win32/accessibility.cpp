@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "application.h"
+#include "systemlibrary.h"
 #include "utf16.h"
 
 #include <commctrl.h>
@@ -223,13 +224,20 @@ struct NamedControl
 
 LRESULT answerForClient(HWND control, WPARAM wParam, const std::wstring &name)
 {
+    // Active Accessibility's DLL is no KnownDLL: from the system folder only.
+    using CreateStandard = HRESULT(WINAPI *)(HWND, LONG, REFIID, void **);
+    using Answer = LRESULT(WINAPI *)(REFIID, WPARAM, LPUNKNOWN);
+    static const auto createStandard = systemFunction<CreateStandard>(L"oleacc.dll", "CreateStdAccessibleObject");
+    static const auto answer = systemFunction<Answer>(L"oleacc.dll", "LresultFromObject");
+    if (!createStandard || !answer)
+        return 0;
     IAccessible *standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard)))
+    if (FAILED(createStandard(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard)))
         || !standard)
         return 0;
     auto *named = new NamedAccessible(standard, name);
     standard->Release();
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(named));
+    const LRESULT result = answer(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(named));
     named->Release();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "messageboxes.h"
+#include "taskbarpreview.h"
 #include "texts.h"
 #include "utf16.h"
 #include "windowobject.h"
@@ -50,7 +51,10 @@ Application::Application(HINSTANCE instance)
     , m_icon(LoadIconW(instance, L"MAINICON"))
     , m_smallIcon(static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)))
-    , m_boundary([this](const std::string &report) { return showErrorReport(m_window, activeForm(), m_title, report); })
+    // The message box's text stack may predate the isolates (Windows 7's
+    // does) and draw them as boxes: typed text is set apart by an embedding.
+    , m_boundary([this](const std::string &report) { return showErrorReport(m_window, activeForm(), m_title, report); },
+                 Isolation::Embedding)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -70,6 +74,8 @@ Application::Application(HINSTANCE instance)
     if (!m_window)
         throw std::runtime_error("cannot create the application window");
     giveIcons(m_window);
+    // Of no size, it has no picture of its own for the task bar to show.
+    askForPreviews(m_window);
 }
 
 Application::~Application()
@@ -196,6 +202,12 @@ LRESULT Application::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case PassActivation:
         passActivation();
+        return 0;
+    case WM_DWMSENDICONICTHUMBNAIL:
+        sendThumbnail(m_window, activeForm(), HIWORD(lParam), LOWORD(lParam));
+        return 0;
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
+        sendLivePreview(m_window, activeForm());
         return 0;
     case WM_CLOSE:
         // The Close of the task-bar button's menu.

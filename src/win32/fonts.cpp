@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace rimo::win32 {
 
@@ -100,11 +101,11 @@ LayoutFonts::LayoutFonts(const FormLayout &layout)
 {
 }
 
-void LayoutFonts::setDpi(UINT dpi)
+LayoutFonts::Retired LayoutFonts::setDpi(UINT dpi)
 {
     m_dpi = dpi;
-    m_fonts.clear();
     m_faces.clear();
+    return std::exchange(m_fonts, {});
 }
 
 // A font by character height, at this DPI: a negative height asks for the

@@ -17,12 +17,21 @@ namespace rimo::win32 {
 class LayoutFonts
 {
 public:
+    struct Font
+    {
+        rimo::FontLayout layout;
+        GdiObject object;
+    };
+
     explicit LayoutFonts(const rimo::FormLayout &layout);
 
+    // The fonts a window's controls may still hold: they go when this does,
+    // after the controls have been given new ones.
+    using Retired = std::vector<Font>;
+
     // Fonts from now on at `dpi`: heights and the widths they are narrowed
-    // to scale with it. Forgets the fonts made so far; a window using one
-    // must be given the new one.
-    void setDpi(UINT dpi);
+    // to scale with it. Hands over the fonts made so far.
+    [[nodiscard]] Retired setDpi(UINT dpi);
 
     // The control's font, or the window's when it has none of its own; each
     // made once, when first asked for.
@@ -35,11 +44,6 @@ private:
         std::string_view designed;
         std::wstring name;
         double narrowing = 1.0; // the share of its natural width the face is drawn at
-    };
-    struct Font
-    {
-        rimo::FontLayout layout;
-        GdiObject object;
     };
 
     const Face &faceFor(std::string_view designed);

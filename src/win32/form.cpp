@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "application.h"
 #include "dpi.h"
+#include "placement.h"
 #include "texts.h"
 #include "utf16.h"
 #include "windowobject.h"
@@ -72,7 +73,7 @@ void Form::create(POINT position)
     // At the system's DPI first; a window that opens on a monitor of
     // another one is laid out again for it at once.
     m_dpi = systemDpi();
-    m_fonts.setDpi(m_dpi);
+    static_cast<void>(m_fonts.setDpi(m_dpi)); // no font made yet
     const SIZE frame = frameSize(m_layout, m_dpi);
     CreateWindowExW(0, m_className.c_str(), widen(m_layout.caption).c_str(), FrameStyle, position.x, position.y,
                     frame.cx, frame.cy, m_application.handle(), nullptr, m_application.instance(), this);
@@ -81,14 +82,32 @@ void Form::create(POINT position)
     m_application.giveIcons(m_window);
     m_keyboard.setForm(m_window);
     createControls();
-    if (const UINT dpi = dpiOf(m_window); dpi != m_dpi)
-        applyDpi(dpi, nullptr);
+    // Laid out again at the monitor's DPI, and sized again in any case: the
+    // window system limited the size to the screen's before this form took
+    // the window's messages.
+    applyDpi(dpiOf(m_window), nullptr);
+}
+
+void Form::placeOnWorkArea(POINT wanted)
+{
+    RECT frame;
+    GetWindowRect(m_window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT &work = monitor.rcWork;
+    const rimo::Point placed = rimo::placeWithin(
+        {wanted.x, wanted.y}, {frame.right - frame.left, frame.bottom - frame.top},
+        {{work.left, work.top}, {work.right - work.left, work.bottom - work.top}});
+    SetWindowPos(m_window, nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::applyDpi(UINT dpi, const RECT *suggested)
 {
     m_dpi = dpi;
-    m_fonts.setDpi(dpi);
+    // The controls hold the old fonts until each is given its new one.
+    const LayoutFonts::Retired old = m_fonts.setDpi(dpi);
     for (const ControlLayout &entry : m_layout.controls) {
         HWND window = control(entry.id);
         const Rect &rect = entry.rect;
@@ -318,6 +337,16 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case DM_GETDEFID:
         return m_keyboard.defaultButton();
+    case WM_GETMINMAXINFO: {
+        // A window keeps its designed size where the screen is smaller (a
+        // high scale on a small screen): the window system would otherwise
+        // cut it to the screen's size, and cut off its lower controls.
+        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
+        const SIZE frame = frameSize(m_layout, m_dpi);
+        limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, frame.cx);
+        limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frame.cy);
+        return 0;
+    }
     case WM_DPICHANGED:
         // Moved to a monitor of another scale, or the scale changed: laid
         // out again at it, in the rectangle the system suggests.

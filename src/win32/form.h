@@ -62,6 +62,10 @@ protected:
 
     // The frame's size for the layout's client area at a DPI.
     static SIZE frameSize(const rimo::FormLayout &layout, UINT dpi);
+    // Moves the frame's top-left corner to `wanted`, or the least needed for
+    // the frame to lie on the work area of the monitor there; a frame larger
+    // than the work area keeps its title bar and top-left corner on it.
+    void placeOnWorkArea(POINT wanted);
     // The DPI the window is laid out at.
     UINT dpi() const { return m_dpi; }
 

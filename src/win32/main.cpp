@@ -1,4 +1,5 @@
 #include "application.h"
+#include "systemlibrary.h"
 #include "game.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -11,6 +12,9 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+    // Before anything loads a DLL by name: none is taken from the program's
+    // own folder, where anyone may have put one.
+    rimo::win32::loadLibrariesFromSystemOnly();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // A single-threaded apartment: screen readers reach the fields' accessible

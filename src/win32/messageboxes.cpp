@@ -33,32 +33,24 @@ BOOL CALLBACK disableForm(HWND window, LPARAM data) noexcept
     return TRUE;
 }
 
-// Opens the box over the form it belongs to, not in the middle of the primary
-// monitor: the window system places a box before it is first activated.
-struct Placement
-{
-    HHOOK hook = nullptr;
-    RECT over{};
-};
-thread_local Placement *placing = nullptr;
+// Opens the box over the form it belongs to (its frame here), not in the
+// middle of the primary monitor: the window system places a box before it is
+// first activated.
+thread_local const RECT *placeOver = nullptr;
 
 LRESULT CALLBACK placeBox(int code, WPARAM wParam, LPARAM lParam) noexcept
 {
-    Placement *placement = placing;
-    if (!placement)
-        return 0;
-    const HHOOK hook = placement->hook;
-    if (code == HCBT_ACTIVATE) {
+    if (code == HCBT_ACTIVATE && placeOver) {
         auto box = reinterpret_cast<HWND>(wParam);
         wchar_t name[16] = {};
         GetClassNameW(box, name, 16);
         if (std::wstring_view(name) == L"#32770") {
-            placing = nullptr;
+            const RECT over = *placeOver;
+            placeOver = nullptr;
             RECT frame;
             GetWindowRect(box, &frame);
             const LONG width = frame.right - frame.left;
             const LONG height = frame.bottom - frame.top;
-            const RECT &over = placement->over;
             LONG left = over.left + (over.right - over.left - width) / 2;
             LONG top = over.top + (over.bottom - over.top - height) / 2;
             MONITORINFO monitor{};
@@ -71,27 +63,49 @@ LRESULT CALLBACK placeBox(int code, WPARAM wParam, LPARAM lParam) noexcept
             SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    return CallNextHookEx(hook, code, wParam, lParam);
+    // Other hooks of this thread (an input method's, an assistive
+    // technology's) see every message too.
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+// While a box is open: its placing hook in place and the forms disabled. Both
+// are given back when it goes, on every way out.
+class OpenBox
+{
+public:
+    OpenBox(HWND owner, HWND over)
+        : m_disabled{owner}
+    {
+        if (over && IsWindowVisible(over) && !IsIconic(over) && GetWindowRect(over, &m_over)) {
+            m_hook = SetWindowsHookExW(WH_CBT, placeBox, nullptr, GetCurrentThreadId());
+            if (m_hook)
+                placeOver = &m_over;
+        }
+        EnumThreadWindows(GetCurrentThreadId(), disableForm, reinterpret_cast<LPARAM>(&m_disabled));
+    }
+    ~OpenBox()
+    {
+        placeOver = nullptr;
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+        for (std::size_t i = 0; i < m_disabled.count; ++i)
+            EnableWindow(m_disabled.windows[i], TRUE);
+    }
+    OpenBox(const OpenBox &) = delete;
+    OpenBox &operator=(const OpenBox &) = delete;
+
+private:
+    RECT m_over{};
+    HHOOK m_hook = nullptr;
+    Disabled m_disabled;
+};
 
 int runBox(HWND owner, HWND over, const std::wstring &title, std::string_view text, UINT type)
 {
-    Placement placement;
-    if (over && IsWindowVisible(over) && !IsIconic(over) && GetWindowRect(over, &placement.over)) {
-        placement.hook = SetWindowsHookExW(WH_CBT, placeBox, nullptr, GetCurrentThreadId());
-        if (placement.hook)
-            placing = &placement;
-    }
-    Disabled disabled{owner};
-    EnumThreadWindows(GetCurrentThreadId(), disableForm, reinterpret_cast<LPARAM>(&disabled));
+    // What may fail comes before anything is taken.
     const std::wstring shown = widen(breakableForDisplay(text));
-    const int answer = MessageBoxW(owner, shown.c_str(), title.c_str(), type);
-    placing = nullptr;
-    if (placement.hook)
-        UnhookWindowsHookEx(placement.hook);
-    for (std::size_t i = 0; i < disabled.count; ++i)
-        EnableWindow(disabled.windows[i], TRUE);
-    return answer;
+    const OpenBox open(owner, over);
+    return MessageBoxW(owner, shown.c_str(), title.c_str(), type);
 }
 
 } // namespace

@@ -13,7 +13,12 @@ TForm1::TForm1(Application &application, rimo::Game &game)
     : Form(application, rimo::TFORM1)
     , m_game(game)
 {
-    create({CW_USEDEFAULT, CW_USEDEFAULT}); // where Windows puts new windows
+    // Where Windows puts new windows, unless the frame would not lie on the
+    // work area there (a high scale on a small screen).
+    create({CW_USEDEFAULT, CW_USEDEFAULT});
+    RECT frame;
+    GetWindowRect(handle(), &frame);
+    placeOnWorkArea({frame.left, frame.top});
 }
 
 void TForm1::Button1Click()

@@ -74,29 +74,13 @@ void TForm2::setSecondIndicatorVisible(bool visible)
     setControlVisible(Label4, visible);
 }
 
-// The designed place, in logical pixels as every size of the layout is,
-// unless the frame would not fit the work area of the monitor there, as the
-// monitors are when the window first shows.
-void TForm2::placeOnScreen()
-{
-    RECT frame;
-    GetWindowRect(handle(), &frame);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    const rimo::Point designed{scaled(rimo::PlayDesignedPosition.x, dpi()), scaled(rimo::PlayDesignedPosition.y, dpi())};
-    GetMonitorInfoW(MonitorFromPoint({designed.x, designed.y}, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT &work = monitor.rcWork;
-    const rimo::Point placed = rimo::placeWithin(
-        designed, {frame.right - frame.left, frame.bottom - frame.top},
-        {{work.left, work.top}, {work.right - work.left, work.bottom - work.top}});
-    SetWindowPos(handle(), nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TForm2::show()
 {
+    // The first time at its designed place, in logical pixels as every size
+    // of the layout is, as the monitors are when it first shows.
     if (!m_shownBefore) {
         m_shownBefore = true;
-        placeOnScreen();
+        placeOnWorkArea({scaled(rimo::PlayDesignedPosition.x, dpi()), scaled(rimo::PlayDesignedPosition.y, dpi())});
     }
     ShowWindow(handle(), IsIconic(handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle());

@@ -29,8 +29,6 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 
 private:
-    void placeOnScreen();
-
     rimo::Game &m_game;
     bool m_shownBefore = false;
 };

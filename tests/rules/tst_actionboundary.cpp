@@ -204,6 +204,13 @@ void TestActionBoundary::typedTextIsolatedInTheReport()
     QCOMPARE(box.shown, std::vector<std::string>{
         rimo::errorReport("\"\u202E12\" is an invalid integer", {1, std::string_view("\u202E12").size()})});
     QVERIFY(box.shown.front().starts_with("\"\u2068\u202E12\u2069\" is an invalid integer."));
+
+    // A front-end whose box draws isolates as boxes asks for an embedding.
+    Box older{true, {}};
+    ActionBoundary embedding(older.function(), rimo::Isolation::Embedding);
+    QVERIFY(embedding.run([] { rimo::StrToInt("\u202E12"); }));
+    QCOMPARE(older.shown.size(), std::size_t(1));
+    QVERIFY(older.shown.front().starts_with("\"\u200E\u202A\u202E12\u202C\u202C\u200E\" is an invalid integer."));
 }
 
 // The action ends where it failed; what it changed before stays.

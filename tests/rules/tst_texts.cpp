@@ -12,6 +12,7 @@
 using rimo::PathStyle;
 
 Q_DECLARE_METATYPE(rimo::PathStyle)
+Q_DECLARE_METATYPE(rimo::Isolation)
 
 namespace {
 
@@ -39,6 +40,7 @@ private slots:
     void errorReport();
     void typedTextIsolated_data();
     void typedTextIsolated();
+    void typedTextEmbeddedWhenShortened();
     void breakableForDisplay_data();
     void breakableForDisplay();
     void clustersAsUnicodeTestsThem();
@@ -132,32 +134,71 @@ void TestTexts::errorReport()
 
 void TestTexts::typedTextIsolated_data()
 {
+    QTest::addColumn<rimo::Isolation>("isolation");
     QTest::addColumn<std::string>("typed");
     QTest::addColumn<std::string>("shown"); // the first line of the report
 
     const std::string fsi = "\u2068";
     const std::string pdi = "\u2069";
+    const std::string rli = "\u2067";
     const std::string rlo = "\u202E";
+    const std::string rle = "\u202B";
+    const std::string pdf = "\u202C";
     const std::string suffix = "\" is an invalid integer.";
-    QTest::newRow("plain text isolated") << std::string("12") << "\"" + fsi + "12" + pdi + suffix;
-    QTest::newRow("nothing typed: nothing to isolate") << std::string() << "\"" + suffix;
+    const auto isolated = [&](const char *name, const std::string &typed, const std::string &shown) {
+        QTest::newRow(name) << rimo::Isolation::Isolates << typed << "\"" + shown + suffix;
+    };
+    isolated("plain text isolated", "12", fsi + "12" + pdi);
+    isolated("nothing typed: nothing to isolate", "", "");
     // An unmatched override would otherwise reverse the sentence after it.
-    QTest::newRow("override kept inside") << rlo + "12" << "\"" + fsi + rlo + "12" + pdi + suffix;
-    QTest::newRow("an isolate end of its own that closes nothing is left out")
-        << pdi + rlo + "12" << "\"" + fsi + rlo + "12" + pdi + suffix;
-    QTest::newRow("an isolate of its own kept whole")
-        << "\u2067" + std::string("a") + pdi + pdi << "\"" + fsi + "\u2067a" + pdi + pdi + suffix;
-    QTest::newRow("each paragraph isolated apart")
-        << "a\u2029" + rlo << "\"" + fsi + "a" + pdi + "\u2029" + fsi + rlo + pdi + suffix;
+    isolated("override kept inside", rlo + "12", fsi + rlo + "12" + pdi);
+    isolated("an isolate end of its own that closes nothing is left out", pdi + rlo + "12", fsi + rlo + "12" + pdi);
+    isolated("an isolate of its own kept whole", rli + "a" + pdi + pdi, fsi + rli + "a" + pdi + pdi);
+    isolated("each paragraph isolated apart", "a\u2029" + rlo, fsi + "a" + pdi + "\u2029" + fsi + rlo + pdi);
+
+    // Where the isolates are drawn as boxes: an embedding, opened after a
+    // mark that keeps the quotation mark before it on the sentence's side.
+    const std::string open = "\u200E\u202A";
+    const std::string close = pdf + "\u200E";
+    const auto embedded = [&](const char *name, const std::string &typed, const std::string &shown) {
+        QTest::newRow(name) << rimo::Isolation::Embedding << typed << "\"" + shown + suffix;
+    };
+    embedded("embedded: ASCII alone cannot reorder: no marks", "12 x+-$", "12 x+-$");
+    embedded("embedded: a letter beyond ASCII", "два", open + "два" + close);
+    embedded("embedded: nothing typed", "", "");
+    embedded("embedded: an override closed with it", rlo + "12", open + rlo + "12" + pdf + close);
+    embedded("embedded: overrides in overrides all closed", rlo + rle + rlo + "1", open + rlo + rle + rlo + "1" + pdf + pdf + pdf + close);
+    embedded("embedded: its own pop that closes nothing is left out", pdf + rlo + "12", open + rlo + "12" + pdf + close);
+    embedded("embedded: its own pop of its own embedding kept", rle + "a" + pdf + pdf, open + rle + "a" + pdf + close);
+    // Where they are applied, an isolate left open would hold every closing
+    // mark after it inside it.
+    embedded("embedded: isolates of its own left out", rli + "a" + pdi + fsi + "b", open + "ab" + close);
+    embedded("embedded: each paragraph apart", "a\u2029" + rlo, open + "a" + close + "\u2029" + open + rlo + pdf + close);
 }
 
 void TestTexts::typedTextIsolated()
 {
+    QFETCH(rimo::Isolation, isolation);
     QFETCH(std::string, typed);
     QFETCH(std::string, shown);
     const std::string message = "\"" + typed + "\" is an invalid integer";
-    const std::string report = rimo::errorReport(message, {1, typed.size()});
+    const std::string report = rimo::errorReport(message, {1, typed.size()}, isolation);
     QCOMPARE(report.substr(0, report.find("\n\n")), shown);
+}
+
+// A shortened message sets each shown part of the typed text apart, and
+// embedding never shows an isolate, whatever was typed.
+void TestTexts::typedTextEmbeddedWhenShortened()
+{
+    const std::string typed = "\u2067" + repeated("7", 900) + "\u202E" + repeated("д", 300);
+    const std::string message = "\"" + typed + "\" is an invalid integer";
+    const std::string report = rimo::errorReport(message, {1, typed.size()}, rimo::Isolation::Embedding);
+    for (const char *isolate : {"\u2066", "\u2067", "\u2068", "\u2069"})
+        QVERIFY(report.find(isolate) == std::string::npos);
+    const std::string line = report.substr(0, report.find("\n\n"));
+    QVERIFY2(line.starts_with("\"\u200E\u202A777"), line.substr(0, 40).c_str());
+    QVERIFY(line.find("777\u202C\u200E" + Ellipsis + "\u200E\u202Aддд") != std::string::npos);
+    QVERIFY(line.ends_with("ддд\u202C\u200E\" is an invalid integer."));
 }
 
 void TestTexts::breakableForDisplay_data()

@@ -210,6 +210,7 @@ int focus()
 }
 
 SIZE needed(HFONT font, const std::wstring &text, int width);
+std::wstring visualFirstLine(HFONT font, const std::wstring &text);
 DWORD gameThread();
 
 struct Box
@@ -275,21 +276,32 @@ int box()
             SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
             HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
             const SIZE room = needed(font, text, r.right - r.left);
+            const std::wstring visual = visualFirstLine(font, text);
             DeleteObject(font);
             out("textrect screen=" + rect(r) + " needs=" + std::to_string(room.cx) + "x" + std::to_string(room.cy));
             // As the player reads it: without the invisible break points and
-            // the marks that isolate typed text (counted apart).
+            // the directional marks that set typed text apart (counted apart:
+            // isolates, embeddings and overrides, their pops, and
+            // left-to-right marks).
             std::wstring plain;
             int isolates = 0;
+            int embeddings = 0;
             int pops = 0;
+            int marks = 0;
             for (wchar_t c : text) {
-                isolates += c == L'\u2068' ? 1 : 0;
-                pops += c == L'\u2069' ? 1 : 0;
-                if (c != L'\u200B' && c != L'\u2068' && c != L'\u2069')
+                const bool isolate = c >= L'\u2066' && c <= L'\u2069';
+                const bool embedding = c == L'\u202A' || c == L'\u202B' || c == L'\u202D' || c == L'\u202E';
+                isolates += isolate ? 1 : 0;
+                embeddings += embedding ? 1 : 0;
+                pops += c == L'\u202C' ? 1 : 0;
+                marks += c == L'\u200E' ? 1 : 0;
+                if (c != L'\u200B' && c != L'\u200E' && c != L'\u202C' && !isolate && !embedding)
                     plain += c;
             }
-            out("marks isolates=" + std::to_string(isolates) + " pops=" + std::to_string(pops));
+            out("marks isolates=" + std::to_string(isolates) + " embeddings=" + std::to_string(embeddings)
+                + " pops=" + std::to_string(pops) + " ltr=" + std::to_string(marks));
             out("text " + escaped(plain));
+            out("visual " + escaped(visual));
         }
     }
     return 0;
@@ -386,6 +398,34 @@ int accessibleName(const char *caption, int id)
     accessible->Release();
     CoUninitialize();
     return SUCCEEDED(result) ? 0 : 1;
+}
+
+// The first line of a text in the order its characters are drawn, left to
+// right, as the window system reorders a left-to-right paragraph with its
+// directional marks; the marks and break points themselves left out.
+std::wstring visualFirstLine(HFONT font, const std::wstring &text)
+{
+    const std::wstring line = text.substr(0, text.find(L'\n'));
+    if (line.empty())
+        return {};
+    std::wstring visual(line.size() + 1, L'\0');
+    GCP_RESULTSW result{};
+    result.lStructSize = sizeof result;
+    result.lpOutString = visual.data();
+    result.nGlyphs = UINT(line.size());
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    const DWORD drawn = GetCharacterPlacementW(dc, line.c_str(), int(line.size()), 0, &result, GCP_REORDER);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    if (!drawn)
+        return L"<no order>";
+    std::wstring shown;
+    for (wchar_t c : visual)
+        if (c && c != L'\u200B' && c != L'\u200E' && !(c >= L'\u202A' && c <= L'\u202E')
+            && !(c >= L'\u2066' && c <= L'\u2069'))
+            shown += c;
+    return shown;
 }
 
 // The width and height a text needs in a font, lines broken at words within

@@ -55,6 +55,8 @@ struct Executable
     quint16 machine = 0;
     quint16 magic = 0;
     quint16 subsystem = 0;
+    quint16 dllCharacteristics = 0;
+    quint32 timeDateStamp = 0;
     QString subsystemVersion; // "major.minor"
     QString osVersion;
     QStringList imports;
@@ -146,12 +148,14 @@ std::optional<Executable> parse(const QByteArray &bytes)
         return std::nullopt;
     exe.machine = u16(bytes, pe + 4);
     const int sectionCount = u16(bytes, pe + 6);
+    exe.timeDateStamp = u32(bytes, pe + 8);
     const qsizetype optional = pe + 24;
     const qsizetype optionalSize = u16(bytes, pe + 20);
     if (!fits(bytes, quint64(optional), quint64(optionalSize)) || optionalSize < 96)
         return std::nullopt;
     exe.magic = u16(bytes, optional);
     exe.subsystem = u16(bytes, optional + 68);
+    exe.dllCharacteristics = u16(bytes, optional + 70);
     exe.osVersion = QStringLiteral("%1.%2").arg(u16(bytes, optional + 40)).arg(u16(bytes, optional + 42));
     exe.subsystemVersion = QStringLiteral("%1.%2").arg(u16(bytes, optional + 48)).arg(u16(bytes, optional + 50));
     const qsizetype directories = optional + (exe.magic == 0x20b ? 112 : 96);
@@ -305,6 +309,14 @@ void TestExecutables::headers()
     // Windows 7, the oldest it runs on, for both: the same frame metrics.
     QCOMPARE(exe.subsystemVersion, QStringLiteral("6.1"));
     QCOMPARE(exe.osVersion, QStringLiteral("6.1"));
+    // Hardened as Windows programs are: loaded at a random address (with the
+    // whole 64-bit range where there is one), data never executed, Terminal
+    // Server aware.
+    constexpr quint16 HighEntropyVa = 0x20, DynamicBase = 0x40, NxCompat = 0x100, TerminalServerAware = 0x8000;
+    const quint16 wanted = DynamicBase | NxCompat | TerminalServerAware | (architecture == "i686" ? 0 : HighEntropyVa);
+    QCOMPARE(exe.dllCharacteristics & wanted, wanted);
+    // No link time: the same sources make the same bytes.
+    QCOMPARE(exe.timeDateStamp, 0u);
 }
 
 void TestExecutables::imports_data()
@@ -313,17 +325,21 @@ void TestExecutables::imports_data()
 }
 
 // Windows' own DLLs only: nothing of the compiler's runtime beside the game.
+// And only those that Windows never looks for in the program's folder, where
+// anyone may have put a DLL of that name: its KnownDLLs, and the common
+// controls, which the manifest takes from the system's side-by-side store.
+// Active Accessibility (oleacc.dll) is loaded from the system folder when a
+// screen reader asks.
 void TestExecutables::imports()
 {
     QFETCH(QString, architecture);
-    // Active Accessibility (oleacc) and COM (ole32, oleaut32) name the fields
-    // for screen readers.
-    const QStringList system = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
-                                "oleacc.dll",   "ole32.dll",  "oleaut32.dll"};
+    const QStringList system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
+                                "ole32.dll",    "oleaut32.dll", "comctl32.dll"};
     const QStringList &imports = m_executables.at(architecture).imports;
     QVERIFY(!imports.isEmpty());
     for (const QString &dll : imports)
-        QVERIFY2(system.contains(dll.toLower()), qPrintable(dll + QStringLiteral(" is not a Windows DLL")));
+        QVERIFY2(system.contains(dll.toLower()),
+                 qPrintable(dll + QStringLiteral(" is not a Windows DLL always loaded from the system folder")));
     QVERIFY(imports.contains(QStringLiteral("USER32.dll"), Qt::CaseInsensitive));
     QVERIFY(imports.contains(QStringLiteral("COMCTL32.dll"), Qt::CaseInsensitive));
 }
@@ -395,6 +411,7 @@ void TestExecutables::manifest()
     QXmlStreamReader xml(manifest->data);
     QString encoding;
     QStringList supportedOS;
+    std::map<QString, QString> texts;
     bool inDependency = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -409,6 +426,8 @@ void TestExecutables::manifest()
                 supportedOS.append(xml.attributes().value("Id").toString());
             elements[key] = xml.attributes();
             namespaces[key] = xml.namespaceUri().toString();
+            if (name == QLatin1String("dpiAware") || name == QLatin1String("dpiAwareness"))
+                texts[key] = xml.readElementText().trimmed();
         } else if (xml.isEndElement() && xml.name() == QLatin1String("dependentAssembly")) {
             inDependency = false;
         }
@@ -440,6 +459,12 @@ void TestExecutables::manifest()
                                        QStringLiteral("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
                                        QStringLiteral("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}")}));
     QCOMPARE(namespaces["supportedOS"], QStringLiteral("urn:schemas-microsoft-com:compatibility.v1"));
+
+    // Per-monitor (v2) aware where Windows has it (10, 1703 on); else aware of
+    // the system's DPI, never per-monitor v1, which sends no WM_DPICHANGED to
+    // the controls and has no GetDpiForWindow before 1607.
+    QCOMPARE(texts["dpiAwareness"], QStringLiteral("PerMonitorV2, System"));
+    QCOMPARE(texts["dpiAware"], QStringLiteral("true"));
 
     QVERIFY(elements.count("trustInfo"));
     // The version-3 schema, which knows requestedExecutionLevel.

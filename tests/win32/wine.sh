@@ -588,9 +588,24 @@ section "text that is no number, in each field: OK goes on"
 type_into "$setup_caption" $Edit1 x
 click_control "$setup_caption" $Button1
 check_box "\"x\" is an invalid integer.$tail_lines" 1 OK Cancel
-# The typed text isolated from the sentence around it.
-grep -q '^marks isolates=1 pops=1$' <<<"$(probe box)" || fail "the typed text is not isolated: $(probe box)"
+# ASCII alone cannot reorder the sentence: it goes without marks.
+grep -q '^marks isolates=0 embeddings=0 pops=0 ltr=0$' <<<"$(probe box)" \
+    || fail "marks around ASCII text: $(probe box)"
 shot error-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
+keys Return
+eventually box_gone || fail "the error box stayed after Enter"
+# A right-to-left override typed into the field stays inside the typed text,
+# set apart by marks that every Windows applies (an embedding between
+# left-to-right marks), never by the isolates, which older text stacks draw
+# as boxes: the sentence after it still reads left to right.
+probe settext "$setup_caption" $Edit1 1 $'\u202eabc' >/dev/null
+click_control "$setup_caption" $Button1
+check_box "\"abc\" is an invalid integer.$tail_lines" 1 OK Cancel
+grep -q '^marks isolates=0 embeddings=2 pops=2 ltr=2$' <<<"$(probe box)" \
+    || fail "the override is not set apart: $(probe box)"
+visual=$(sed -n 's/^visual //p' <<<"$(probe box)")
+[ "$visual" = '"cba" is an invalid integer.' ] || fail "with an override typed, the box reads: $visual"
+shot error-box-override.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
 keys Return
 eventually box_gone || fail "the error box stayed after Enter"
 count_is 20 || fail "a refused Start changed the count"
