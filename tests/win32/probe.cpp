@@ -4,7 +4,8 @@
 // the text last. It also does what a player does through the title bar and the
 // clipboard.
 //
-//   probe windows                     both game windows: state, frame, client area
+//   probe windows                     both game windows: state, frame, client area,
+//                                     the work area of their monitor
 //   probe controls CAPTION            each control of a window, in stacking order
 //   probe focus                       the window and control with the keyboard focus
 //   probe box                         the open message box: text, buttons, icon
@@ -29,6 +30,11 @@
 //                                     clipboard
 //   probe interfaces CAPTION ID       which interfaces a control's accessible
 //                                     object answers besides IAccessible
+//   probe thumbnail                   asks the window with the task-bar button
+//                                     for its thumbnail and Peek picture
+//   probe summary PACKAGE             an installer package's summary as Windows
+//                                     reads it: subject, keywords, comments,
+//                                     template (PACKAGE: a Windows path)
 //
 // Rectangles are x,y,width,height: a control's relative to its window's client
 // area; a window's frame and client area on the screen.
@@ -41,6 +47,8 @@
 #include <oleacc.h>
 #include <ole2.h>
 #include <servprov.h>
+#include <msi.h>
+#include <msiquery.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,12 +159,15 @@ int windows()
         ClientToScreen(window, &origin);
         OffsetRect(&client, origin.x, origin.y);
         HWND owner = GetWindow(window, GW_OWNER);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
         out("window class=" + className(window) + " visible=" + std::to_string(IsWindowVisible(window) ? 1 : 0)
             + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0)
             + " enabled=" + std::to_string(IsWindowEnabled(window) ? 1 : 0)
             + " foreground=" + std::to_string(GetForegroundWindow() == window ? 1 : 0)
             + " owner=" + (owner ? className(owner) : std::string("none")) + " frame=" + rect(frame)
-            + " client=" + rect(client) + " caption=" + escaped(textOf(window)));
+            + " client=" + rect(client) + " workarea=" + rect(monitor.rcWork) + " caption=" + escaped(textOf(window)));
     }
     return 0;
 }
@@ -360,6 +371,25 @@ int taskBar()
             + " smallicon=" + std::to_string(hasIcon(window, true) ? 1 : 0) + " caption=" + escaped(textOf(window)));
     }
     return 0;
+}
+
+// What the window manager asks of the window with the task-bar button for a
+// thumbnail (at most 200 by 120) and for Peek; answered, the window is alive.
+int thumbnail()
+{
+    for (HWND window : topLevelWindows()) {
+        if (!hasTaskBarButton(window))
+            continue;
+        DWORD_PTR result = 0;
+        const bool answered
+            = SendMessageTimeoutW(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(120, 200), SMTO_ABORTIFHUNG, 5000,
+                                  &result)
+            && SendMessageTimeoutW(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+        out(answered ? "thumbnail answered" : "thumbnail unanswered");
+        return answered ? 0 : 1;
+    }
+    out("no task-bar button");
+    return 1;
 }
 
 int taskBarCommand(const std::string &command)
@@ -580,6 +610,25 @@ int interfaces(const char *caption, int id)
     return 0;
 }
 
+int summary(const char *package)
+{
+    MSIHANDLE info = 0;
+    if (MsiGetSummaryInformationW(0, widen(package).c_str(), 0, &info) != ERROR_SUCCESS)
+        return 1;
+    const std::pair<const char *, UINT> asked[] = {{"subject", 3}, {"keywords", 5}, {"comments", 6}, {"template", 7}};
+    for (const auto &[name, property] : asked) {
+        UINT type = 0;
+        INT number = 0;
+        FILETIME time{};
+        wchar_t text[512] = {};
+        DWORD size = 512;
+        if (MsiSummaryInfoGetPropertyW(info, property, &type, &number, &time, text, &size) == ERROR_SUCCESS)
+            out(std::string(name) + " " + escaped(text));
+    }
+    MsiCloseHandle(info);
+    return 0;
+}
+
 int run(const std::vector<std::string> &args)
 {
     const auto arg = [&](std::size_t i) { return i < args.size() ? args[i].c_str() : ""; };
@@ -616,7 +665,11 @@ int run(const std::vector<std::string> &args)
         return copy(arg(1), std::atoi(arg(2)));
     if (command == "interfaces" && args.size() == 3)
         return interfaces(arg(1), std::atoi(arg(2)));
-    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces ...");
+    if (command == "thumbnail")
+        return thumbnail();
+    if (command == "summary" && args.size() == 2)
+        return summary(arg(1));
+    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces|thumbnail|summary ...");
     return 2;
 }
 

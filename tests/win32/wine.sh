@@ -17,19 +17,22 @@
 # the narrowed Arial that stands in for Arial Narrow there.
 #
 # Screenshots land in WORK_DIR/screenshots.
-# usage: wine.sh RIMO_EXE PROBE_EXE XHELPER WORK_DIR
+# usage: wine.sh RIMO_EXE PROBE_EXE XHELPER WORK_DIR I686_EXE
 set -uo pipefail
 
 rimo=$1
 probe_exe=$2
 xhelper=$3
 work=$4
+i686_exe=$5 # read and installed, never run: this kernel cannot start 32-bit programs
+planted_dll=$(dirname "$probe_exe")/planted.dll # writes a mark beside itself when loaded
 shots=$work/screenshots
 
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 wine=/usr/lib/wine/wine64 # the 64-bit loader: this kernel cannot start 32-bit programs
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or Gecko set-up, and no menu entries written into the host's home.
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 trap 'stop_probe; /usr/lib/wine/wineserver -k 2>/dev/null; cleanup' EXIT
 
 # A failure shows what the windows were like, in words and in a screenshot.
@@ -292,7 +295,7 @@ box_title=$(basename "$rimo" .exe)
 # ---------------------------------------------------------------------------
 # The narrow faces hidden: run by the main part below, as root, in a mount
 # namespace of its own, on the display and prefix the main part made.
-if [ "${5:-}" = --narrow-faces-hidden ]; then
+if [ "${6:-}" = --narrow-faces-hidden ]; then
     empty=$(mktemp)
     while read -r font; do
         mount --bind "$empty" "$font" || fail "cannot hide $font"
@@ -321,7 +324,8 @@ if [ "${5:-}" = --narrow-faces-hidden ]; then
 fi
 
 section "a Wine prefix of its own"
-start_x 1280x1024
+# Room for the largest desktop tried (at high DPI), which lies at the top left.
+start_x 2560x1440
 if [ ! -d "$WINEPREFIX" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
     # A virtual desktop named "shell" has Wine's task bar.
@@ -330,6 +334,9 @@ if [ ! -d "$WINEPREFIX" ]; then
     # Until the prefix's first start has settled, Wine draws no title bars.
     /usr/lib/wine/wineserver -w
 fi
+# Wine's menu builder is kept from running (above): nor does the prefix's
+# start-up try to run it, which would log an error into the game's run.
+"$wine" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f >/dev/null 2>&1
 start_probe
 
 section "start-up: the setup window alone, one task-bar button with the application title"
@@ -346,7 +353,7 @@ line=$(window_line "$setup_caption")
 line=$(window_line "$play_caption")
 [ "$(value owner "$line")" = "$(value class "$buttons")" ] || fail "the play window is not owned by the task-bar window: $line"
 [ "$(value client "$line" | cut -d, -f3,4)" = 446,397 ] || fail "play client area: $line"
-"$xhelper" shot root "$shots/desktop.png" || fail "no screenshot of the desktop"
+"$xhelper" shot root "$shots/desktop.png" 0 0 1280 1024 || fail "no screenshot of the desktop"
 
 section "screen-reader names"
 for named in "$setup_caption|$Edit1|Кількість предметів" "$setup_caption|$Edit2|По скільки брати" \
@@ -566,7 +573,7 @@ read -r bx by < <(centre "$(value frame "$(grep '^box ' <<<"$(probe box)")")")
 read -r px py < <(centre "$(value frame "$(window_line "$play_caption")")")
 ((bx - px <= 2 && px - bx <= 2 && by - py <= 2 && py - by <= 2)) \
     || fail "the box ($bx,$by) is not over the play window ($px,$py)"
-"$xhelper" shot root "$shots/refusal-box-over-play.png" || fail "no screenshot"
+"$xhelper" shot root "$shots/refusal-box-over-play.png" 0 0 1280 1024 || fail "no screenshot"
 shot refusal-box.png "$(value frame "$(grep '^box ' <<<"$(probe box)")")"
 # What an automation client's Invoke sends reaches the disabled setup
 # window's button: Start must not run inside Move's box.
@@ -667,7 +674,7 @@ for how in "setup window" "task-bar button"; do
     eventually button_is iconic 1 || fail "minimising the $how left the task-bar window: $(probe taskbar)"
     eventually window_is "$setup_caption" visible 0 || fail "the $how left the setup window on screen"
     eventually window_is "$play_caption" visible 0 || fail "the $how left the play window on screen"
-    "$xhelper" shot root "$shots/minimised.png" || fail "no screenshot"
+    "$xhelper" shot root "$shots/minimised.png" 0 0 1280 1024 || fail "no screenshot"
     probe taskbar restore
     eventually button_is iconic 0 || fail "the task-bar button did not restore: $(probe taskbar)"
     eventually window_is "$setup_caption" visible 1 || fail "the setup window did not come back"
@@ -743,40 +750,98 @@ click_box_button Cancel
 ended_cleanly "Cancel after another error"
 box_title=$(basename "$rimo" .exe)
 
-section "the installer: installed, started, upgraded and removed without a trace"
+section "the installer: installed, started, replaced by every other build and removed without a trace"
 # Wine's msiexec installs and removes the files and the registry values of a
 # per-user package, but makes no Start-menu shortcut and records the entry
 # of Installed apps under HKLM, where Windows records a per-user one under
 # HKCU; neither is the package's doing, and both are checked in the package
 # itself instead: its shortcut's name, target and icon.
-msi=$(dirname "$rimo")/rimo.msi
-next_msi=$(dirname "$rimo")/rimo-next.msi
+bin=$(dirname "$rimo")
+msi=$bin/rimo.msi
+next_msi=$bin/rimo-next.msi
+rebuilt_msi=$bin/rimo-rebuilt.msi
 profile=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 installed=$("$wine" winepath -u "$profile\\Programs\\Rimo\\rimo.exe" 2>/dev/null)
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# Wine records a 32-bit package's entry in the registry's 32-bit view.
 entries() { # the entries of Installed apps, as UTF-8 .reg text (reg query prints '?' for Cyrillic)
-    "$wine" reg export "$uninstall" "$work/uninstall.reg" /y >/dev/null 2>&1 || return 0
-    iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r'
+    local key
+    for key in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+        'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
+        "$wine" reg export "$key" "$work/uninstall.reg" /y >/dev/null 2>&1 || continue
+        iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r'
+    done
 }
-product_code() { LANG=C.UTF-8 msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+table() { LANG=C.UTF-8 msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
+product_code() { table "$1" Property | sed -n 's/^ProductCode\t//p'; }
 leftovers() { # what of the game is in the prefix
     find "$WINEPREFIX/drive_c" \( -iname '*rimo*' -o -iname 'rimo.ico' \) -print 2>/dev/null
     "$wine" reg query 'HKCU\Software\Rimo' >/dev/null 2>&1 && echo 'HKCU\Software\Rimo'
     entries | grep -q '"DisplayName"="Гра Рімо"' && echo "the entry in Installed apps"
+}
+install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
+    local package=$1
+    shift
+    "$wine" msiexec /i "$(winepath_of "$package")" "$@" /qn
+}
+# One entry in Installed apps, of this version, over this executable.
+installed_is() { # VERSION EXE
+    [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "not one entry: $(entries | grep DisplayName)"
+    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q "\"DisplayVersion\"=\"$1\"" \
+        || fail "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"
+    cmp -s "$installed" "$2" || fail "the installed game is not $2"
 }
 # What an earlier run that failed half-way left in this prefix goes first.
 for code in $(entries | grep -B 8 '"DisplayName"="Гра Рімо"' | grep -o '{[0-9A-F-]*}' | sort -u); do
     "$wine" msiexec /x "$code" /qn
 done
 [ -z "$(leftovers)" ] || fail "the prefix holds the game before it is installed: $(leftovers)"
-shortcut=$(LANG=C.UTF-8 msiinfo export "$msi" Shortcut | tr -d '\r' | tail -n 1)
+
+# Read from the packages, as Windows Installer's rules ask.
+shortcut=$(table "$msi" Shortcut | tail -n 1)
 [ "$(awk -F'\t' '{ print $2 "|" $3 "|" $5 "|" $9 }' <<<"$shortcut")" \
     = "ProgramMenuFolder|GRARIMO|Гра Рімо|[INSTALLDIR]rimo.exe|rimo.ico" ] || fail "the package's shortcut: $shortcut"
-"$wine" msiexec /i "$(winepath_of "$msi")" /qn || fail "installing the package failed"
+i686_msi=$(dirname "$i686_exe")/rimo.msi
+for package in "$msi" "$i686_msi"; do
+    # The executable is versioned (so repair and reinstall go by its
+    # version), and no hash stands for a version.
+    [ "$(table "$package" File | cut -f1,5,6)" = $'rimo.exe\t1.0.0.0\t1058' ] \
+        || fail "$package: the File table says $(table "$package" File)"
+    [ -z "$(table "$package" MsiFileHash)" ] || fail "$package: a hash for a versioned file"
+    grep -q 'встановлюється лише для поточного користувача' <<<"$(table "$package" LaunchCondition)" \
+        || fail "$package: no refusal of a per-machine install: $(table "$package" LaunchCondition)"
+    grep -q $'^NOT WIX_DOWNGRADE_DETECTED\tУже встановлено новішу версію' <<<"$(table "$package" LaunchCondition)" \
+        || fail "$package: the downgrade message: $(table "$package" LaunchCondition)"
+    grep -q $'\t513\t\tWIX_UPGRADE_DETECTED$' <<<"$(table "$package" Upgrade)" \
+        || fail "$package: a build of the same version is not replaced: $(table "$package" Upgrade)"
+done
+# Each architecture's components its own, the x86-64 ones marked 64-bit.
+x64_components=$(table "$msi" Component | cut -f2,4 | sort)
+x86_components=$(table "$i686_msi" Component | cut -f2,4 | sort)
+[ -z "$(comm -12 <(cut -f1 <<<"$x64_components") <(cut -f1 <<<"$x86_components"))" ] \
+    || fail "the two architectures share components: $x64_components / $x86_components"
+while IFS=$'\t' read -r _ attributes; do
+    ((attributes & 256)) || fail "an x86-64 component is not marked 64-bit: $x64_components"
+done <<<"$x64_components"
+while IFS=$'\t' read -r _ attributes; do
+    ((attributes & 256)) && fail "an i686 component is marked 64-bit: $x86_components"
+done <<<"$x86_components"
+# The summary, as Windows with a Ukrainian code page reads it: the platform
+# as Windows Installer names it, and the package's language.
+for package in "$msi|x64" "$i686_msi|Intel"; do
+    summary=$(LC_ALL=uk_UA.UTF-8 "$wine" "$probe_exe" summary "$(winepath_of "${package%|*}")" 2>/dev/null | tr -d '\r')
+    grep -q '^subject Гра Рімо$' <<<"$summary" || fail "${package%|*}: the summary reads $summary"
+    grep -q "^template ${package#*|};1058\$" <<<"$summary" || fail "${package%|*}: the summary reads $summary"
+done
+
+# For all users it refuses: a product of every user's living in one profile.
+install "$msi" ALLUSERS=1 && fail "installing for all users was not refused"
+install "$msi" ALLUSERS=2 && fail "installing for all users (ALLUSERS=2) was not refused"
+[ -z "$(leftovers)" ] || fail "a refused install left: $(leftovers)"
+
+install "$msi" || fail "installing the package failed"
 [ -f "$installed" ] || fail "no $installed after installing"
-cmp -s "$installed" "$rimo" || fail "the installed game is not the one built"
+installed_is 1.0.0 "$rimo"
 entry=$(entries | grep -B 3 -A 30 '"DisplayName"="Гра Рімо"' | head -n 40)
-grep -q '"DisplayVersion"="1.0.0"' <<<"$entry" || fail "the entry in Installed apps: $entry"
 grep -q '"Publisher"="Rimo maintainers"' <<<"$entry" || fail "the entry's publisher: $entry"
 [ -f "$(find "$WINEPREFIX/drive_c/users" -path '*Installer*' -name rimo.ico | head -n 1)" ] \
     || fail "the entry's icon was not kept"
@@ -784,20 +849,28 @@ grep -q '"Publisher"="Rimo maintainers"' <<<"$entry" || fail "the entry's publis
 launch "$installed"
 probe syscommand "$setup_caption" close
 ended_cleanly "the installed game"
-# A newer version replaces it: one entry, of the new version.
-"$wine" msiexec /i "$(winepath_of "$next_msi")" /qn || fail "installing the newer package failed"
-[ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "after the upgrade: $(entries | grep DisplayName)"
-entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q '"DisplayVersion"="1.0.1"' \
-    || fail "the upgrade did not replace the version"
-[ -f "$installed" ] || fail "the upgrade lost the game"
+# Another build of the same version replaces it, and so does the other
+# architecture's package: one product, its executable.
+install "$rebuilt_msi" || fail "installing another build of the same version failed"
+installed_is 1.0.0 "$(dirname "$(dirname "$rimo")")/src/win32/rebuilt/rimo.exe"
+install "$i686_msi" || fail "installing the i686 package over the x86-64 one failed"
+installed_is 1.0.0 "$i686_exe"
+# A newer version replaces it; an older one is refused.
+install "$next_msi" || fail "installing the newer package failed"
+installed_is 1.0.1 "$rimo"
+install "$msi" && fail "an older version was installed over a newer one"
+installed_is 1.0.1 "$rimo"
 "$wine" msiexec /x "$(product_code "$next_msi")" /qn || fail "removing the package failed"
 [ -z "$(leftovers)" ] || fail "removed, the package left: $(leftovers)"
-echo "installer: installed, played, upgraded and removed"
+echo "installer: installed, played, replaced by another build, the other architecture and a newer version, older and per-machine refused, removed"
 
 # The prefix's DPI; Wine reads it when it starts, so it starts again.
-set_dpi() { # DPI
+# The prefix's DPI and the size of its desktop (the screen Windows programs
+# see); Wine reads them when it starts, so it starts again.
+set_dpi() { # DPI [WIDTHxHEIGHT]
     stop_probe
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${2:-1280x1024}" /f >/dev/null 2>&1
     /usr/lib/wine/wineserver -k 2>/dev/null
     /usr/lib/wine/wineserver -w
     start_probe
@@ -839,17 +912,90 @@ report=$(probe fits "$play_caption") || fail "a label runs out of the play windo
 report=$(probe fits "$setup_caption") || fail "a label runs out of the setup window at 144 DPI: $report"
 inside "$(value frame "$(window_line "$play_caption")")" 0,0,1280,1024 \
     || fail "the play window runs off the screen at 144 DPI: $(window_line "$play_caption")"
-"$xhelper" shot root "$shots/dpi-144.png" || fail "no screenshot at 144 DPI"
+"$xhelper" shot root "$shots/dpi-144.png" 0 0 1280 1024 || fail "no screenshot at 144 DPI"
 probe syscommand "$setup_caption" close
 ended_cleanly "closing the setup window at 144 DPI"
+
+section "the scales Windows offers for common screens: both windows on the work area, every control inside"
+# Every control of a window inside its client area.
+controls_inside() { # CAPTION
+    local client line rect
+    client=$(value client "$(window_line "$1")")
+    IFS=, read -r _ _ cw ch <<<"$client"
+    while read -r line; do
+        [ "$(value visible "$line")" = 1 ] || continue
+        rect=$(value rect "$line")
+        inside "$rect" "0,0,$cw,$ch" || { echo "$line"; return 1; }
+    done < <(grep '^control ' <<<"$(probe controls "$1")")
+}
+for setting in 96:1366x768 120:1366x768 144:1920x1080 192:2560x1440; do
+    dpi=${setting%%:*} screen=${setting#*:}
+    set_dpi "$dpi" "$screen"
+    launch
+    start_game 20 3
+    for caption in "$setup_caption" "$play_caption"; do
+        line=$(window_line "$caption")
+        inside "$(value frame "$line")" "$(value workarea "$line")" \
+            || fail "at $dpi DPI on $screen, $caption lies off the work area: $line"
+        report=$(controls_inside "$caption") || fail "at $dpi DPI on $screen, a control runs out of $caption: $report"
+    done
+    "$xhelper" shot root "$shots/dpi-$dpi-$screen.png" 0 0 "${screen%x*}" "${screen#*x}" || fail "no screenshot"
+    probe syscommand "$setup_caption" close
+    ended_cleanly "closing the setup window at $dpi DPI on $screen"
+done
+
+section "192 DPI on 1366x768: larger than the screen, each window keeps its size and its title bar on the work area"
+set_dpi 192 1366x768
+launch
+start_game 20 3
+for caption in "$setup_caption" "$play_caption"; do
+    line=$(window_line "$caption")
+    IFS=, read -r fx fy fw fh <<<"$(value frame "$line")"
+    IFS=, read -r wx wy ww wh <<<"$(value workarea "$line")"
+    IFS=, read -r cx cy _ _ <<<"$(value client "$line")"
+    # The title bar: the frame's top down to the client area.
+    inside "$fx,$fy,$((fw < ww ? fw : ww)),$((cy - fy))" "$wx,$wy,$ww,$wh" \
+        || fail "at 192 DPI on 1366x768, the title bar of $caption is off the work area: $line"
+    report=$(controls_inside "$caption") || fail "at 192 DPI on 1366x768, a control of $caption is cut off: $report"
+done
+[ "$(value client "$(window_line "$setup_caption")" | cut -d, -f3,4)" = 920,788 ] \
+    || fail "the setup window was cut to the screen: $(window_line "$setup_caption")"
+[ "$(value client "$(window_line "$play_caption")" | cut -d, -f3,4)" = 892,794 ] \
+    || fail "the play window was cut to the screen: $(window_line "$play_caption")"
+"$xhelper" shot root "$shots/dpi-192-1366x768.png" 0 0 1366 768 || fail "no screenshot"
+probe syscommand "$setup_caption" close
+ended_cleanly "closing the setup window at 192 DPI on 1366x768"
 set_dpi 96
+
+section "no DLL put beside the game is loaded"
+# A copy of the game in a folder of its own, with DLLs of the names it could
+# load put beside it (as in a Downloads folder): each writes a mark beside
+# itself if it is ever loaded. The game still starts and names its fields.
+planted=$work/planted
+rm -rf "$planted"
+mkdir -p "$planted"
+cp "$rimo" "$planted/rimo.exe"
+for dll in oleacc dwmapi uiautomationcore uxtheme shcore version cryptbase msimg32; do
+    cp "$planted_dll" "$planted/$dll.dll"
+done
+launch "$planted/rimo.exe"
+[ "$(probe name "$setup_caption" $Edit1)" = "name Кількість предметів" ] \
+    || fail "beside planted DLLs, the field is named: $(probe name "$setup_caption" $Edit1)"
+start_game 20 3
+take 2
+eventually count_is 18 || fail "beside planted DLLs, a take of 2 left $(text_of "$play_caption" $Label5)"
+[ "$(probe thumbnail)" = "thumbnail answered" ] || fail "the thumbnail went unanswered"
+probe syscommand "$setup_caption" close
+ended_cleanly "the game beside planted DLLs"
+loaded=$(cd "$planted" && ls -- *.loaded 2>/dev/null)
+[ -z "$loaded" ] || fail "the game loaded DLLs put beside it: $loaded"
 
 section "the narrow faces hidden: Arial narrowed"
 stop_probe
 /usr/lib/wine/wineserver -k 2>/dev/null
 /usr/lib/wine/wineserver -w
 if [ "$(id -u)" -eq 0 ]; then
-    unshare -m --propagation private bash "${BASH_SOURCE[0]}" "$rimo" "$probe_exe" "$xhelper" "$work" \
+    unshare -m --propagation private bash "${BASH_SOURCE[0]}" "$rimo" "$probe_exe" "$xhelper" "$work" "$i686_exe" \
         --narrow-faces-hidden || fail "the play window in the narrowed face"
 else
     echo "(skipped: hiding fonts takes a mount namespace, and so root)"
