@@ -1,10 +1,10 @@
 #include "accessibility.h"
 
 #include "application.h"
+#include "commoncontrols.h"
 #include "systemlibrary.h"
 #include "utf16.h"
 
-#include <commctrl.h>
 #include <initguid.h> // the property and class ids below, defined here
 #include <oleacc.h>
 #include <ole2.h>
@@ -246,19 +246,19 @@ LRESULT CALLBACK namedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
 {
     auto *named = reinterpret_cast<NamedControl *>(data);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(control, namedProc, 0);
+        removeSubclass(control, namedProc, 0);
         delete named;
-        return DefSubclassProc(control, message, wParam, lParam);
+        return defaultSubclassProc(control, message, wParam, lParam);
     }
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         return named->application.guard([&]() -> LRESULT {
             // A reference to the object is positive; an error, negative.
             if (const LRESULT answer = answerForClient(control, wParam, named->name); answer > 0)
                 return answer;
-            return DefSubclassProc(control, message, wParam, lParam);
+            return defaultSubclassProc(control, message, wParam, lParam);
         });
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return defaultSubclassProc(control, message, wParam, lParam);
 }
 
 // Dynamic Annotation: the platform's own way to rename a standard control,
@@ -279,7 +279,7 @@ bool annotate(HWND control, const std::wstring &name)
 LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
 {
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(control, annotatedProc, 0);
+        removeSubclass(control, annotatedProc, 0);
         // The annotation lives in a service of its own: it goes with the control.
         IAccPropServices *services = nullptr;
         if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
@@ -290,7 +290,7 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
             services->Release();
         }
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return defaultSubclassProc(control, message, wParam, lParam);
 }
 
 } // namespace
@@ -299,13 +299,13 @@ void nameForScreenReaders(Application &application, HWND control, std::string_vi
 {
     const std::wstring wide = widen(name);
     if (annotate(control, wide)) {
-        SetWindowSubclass(control, annotatedProc, 0, 0);
+        setSubclass(control, annotatedProc, 0, 0);
         return;
     }
     // Where there is no Dynamic Annotation (Wine answers E_NOTIMPL), the
     // control answers for itself.
     auto *named = new NamedControl{application, wide};
-    if (!SetWindowSubclass(control, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
+    if (!setSubclass(control, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
         delete named;
 }
 

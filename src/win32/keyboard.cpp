@@ -1,8 +1,7 @@
 #include "keyboard.h"
 
 #include "application.h"
-
-#include <commctrl.h>
+#include "commoncontrols.h"
 
 namespace rimo::win32 {
 
@@ -32,12 +31,12 @@ KeyboardRules::KeyboardRules(Application &application)
 
 void KeyboardRules::attachField(HWND field)
 {
-    SetWindowSubclass(field, fieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    setSubclass(field, fieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void KeyboardRules::attachButton(HWND button)
 {
-    SetWindowSubclass(button, buttonProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    setSubclass(button, buttonProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void KeyboardRules::focus(HWND control, bool selectAll)
@@ -126,7 +125,7 @@ LRESULT KeyboardRules::fieldMessage(HWND field, UINT message, WPARAM wParam, LPA
         m_clickSelects = nullptr;
         break;
     case WM_LBUTTONUP: {
-        const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+        const LRESULT result = defaultSubclassProc(field, message, wParam, lParam);
         if (m_selectOnRelease == field) {
             m_selectOnRelease = nullptr;
             DWORD start = 0;
@@ -147,12 +146,12 @@ LRESULT KeyboardRules::fieldMessage(HWND field, UINT message, WPARAM wParam, LPA
             m_clickSelects = nullptr;
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(field, fieldProc, 0);
+        removeSubclass(field, fieldProc, 0);
         break;
     default:
         break;
     }
-    return DefSubclassProc(field, message, wParam, lParam);
+    return defaultSubclassProc(field, message, wParam, lParam);
 }
 
 LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
@@ -163,12 +162,12 @@ LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, L
         // Enter presses the focused button, so it alone is drawn as the
         // default one, however the focus came or went (Tab, a click, an
         // arrow key).
-        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        const LRESULT result = defaultSubclassProc(button, message, wParam, lParam);
         SendMessageW(button, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
         return result;
     }
     case WM_GETDLGCODE:
-        return DefSubclassProc(button, message, wParam, lParam) | DLGC_WANTARROWS;
+        return defaultSubclassProc(button, message, wParam, lParam) | DLGC_WANTARROWS;
     case WM_KEYDOWN:
         if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN) {
             const bool previous = wParam == VK_LEFT || wParam == VK_UP;
@@ -178,12 +177,12 @@ LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, L
         }
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(button, buttonProc, 0);
+        removeSubclass(button, buttonProc, 0);
         break;
     default:
         break;
     }
-    return DefSubclassProc(button, message, wParam, lParam);
+    return defaultSubclassProc(button, message, wParam, lParam);
 }
 
 } // namespace rimo::win32

@@ -1,11 +1,11 @@
 #include "application.h"
-#include "systemlibrary.h"
+#include "commoncontrols.h"
 #include "game.h"
+#include "systemlibrary.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "utf16.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include <exception>
@@ -15,8 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     // Before anything loads a DLL by name: none is taken from the program's
     // own folder, where anyone may have put one.
     rimo::win32::loadLibrariesFromSystemOnly();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+    rimo::win32::initCommonControls();
     // A single-threaded apartment: screen readers reach the fields' accessible
     // objects through COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -326,22 +326,20 @@ void TestExecutables::imports_data()
 
 // Windows' own DLLs only: nothing of the compiler's runtime beside the game.
 // And only those that Windows never looks for in the program's folder, where
-// anyone may have put a DLL of that name: its KnownDLLs, and the common
-// controls, which the manifest takes from the system's side-by-side store.
-// Active Accessibility (oleacc.dll) is loaded from the system folder when a
-// screen reader asks.
+// anyone may have put a DLL of that name: its KnownDLLs. (advapi32 gives the
+// stack protector its random canary.) The common controls and Active
+// Accessibility are loaded from the system when first needed.
 void TestExecutables::imports()
 {
     QFETCH(QString, architecture);
-    const QStringList system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
-                                "ole32.dll",    "oleaut32.dll", "comctl32.dll"};
+    const QStringList knownDlls = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll",
+                                   "advapi32.dll", "ole32.dll",  "oleaut32.dll"};
     const QStringList &imports = m_executables.at(architecture).imports;
     QVERIFY(!imports.isEmpty());
     for (const QString &dll : imports)
-        QVERIFY2(system.contains(dll.toLower()),
-                 qPrintable(dll + QStringLiteral(" is not a Windows DLL always loaded from the system folder")));
+        QVERIFY2(knownDlls.contains(dll.toLower()),
+                 qPrintable(dll + QStringLiteral(" is not a DLL Windows always loads from the system folder")));
     QVERIFY(imports.contains(QStringLiteral("USER32.dll"), Qt::CaseInsensitive));
-    QVERIFY(imports.contains(QStringLiteral("COMCTL32.dll"), Qt::CaseInsensitive));
 }
 
 void TestExecutables::iconGroup_data()

@@ -968,17 +968,22 @@ ended_cleanly "closing the setup window at 192 DPI on 1366x768"
 set_dpi 96
 
 section "no DLL put beside the game is loaded"
-# A copy of the game in a folder of its own, with DLLs of the names it could
-# load put beside it (as in a Downloads folder): each writes a mark beside
-# itself if it is ever loaded. The game still starts and names its fields.
+# A copy of the game in a folder of its own, with DLLs of the names it loads
+# put beside it (as in a Downloads folder): each writes a mark beside itself
+# if it is ever loaded. The game still starts and names its fields. Wine
+# prefers its own built-in DLLs to any file of the name: told to take a file
+# first where there is one, it looks for these as Windows does, in the
+# program's folder first. (Wine's own DLLs load theirs, uxtheme or version,
+# by rules of Wine's, which such an order would make unlike Windows'.)
 planted=$work/planted
+planted_names=oleacc,comctl32,dwmapi
 rm -rf "$planted"
 mkdir -p "$planted"
 cp "$rimo" "$planted/rimo.exe"
-for dll in oleacc dwmapi uiautomationcore uxtheme shcore version cryptbase msimg32; do
+for dll in ${planted_names//,/ }; do
     cp "$planted_dll" "$planted/$dll.dll"
 done
-launch "$planted/rimo.exe"
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$planted_names=n,b" launch "$planted/rimo.exe"
 [ "$(probe name "$setup_caption" $Edit1)" = "name Кількість предметів" ] \
     || fail "beside planted DLLs, the field is named: $(probe name "$setup_caption" $Edit1)"
 start_game 20 3
