@@ -1,14 +1,21 @@
 // A small static server for the browser build's site folder, on the loopback
-// address only; it sends each file with its type (a .wasm as
-// application/wasm). It serves regular files inside the folder's real path
-// and nothing else: no symbolic link out of it, no device, pipe or socket.
-// Every error is answered (404, 405, 500), never fatal, and a download the
-// browser gives up on releases its file at once.
+// address only, answering as a host should serve the site:
+// - each file with its type (a .wasm as application/wasm), and a text file's
+//   brotli or gzip copy (NAME.br, NAME.gz, made by the build) to a browser
+//   that accepts it, with Vary: Accept-Encoding;
+// - a file asked for by version (NAME?v=...) as never changing, anything
+//   else to be checked again each time;
+// - the page with its Content-Security-Policy as a header too, with
+//   frame-ancestors 'none', which the page's own <meta> cannot carry.
+// It serves regular files inside the folder's real path and nothing else: no
+// symbolic link out of it, no device, pipe or socket. Every error is answered
+// (400, 404, 405, 500), never fatal, and a download the browser gives up on
+// releases its file at once.
 //   node scripts/serve.mjs SITE_DIR [PORT]     (PORT 0 or none: a free one)
 // Prints the address it serves on.
 
 import {constants} from 'node:fs';
-import {open, realpath} from 'node:fs/promises';
+import {open, readFile, realpath} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, resolve, sep} from 'node:path';
 import {pipeline} from 'node:stream';
@@ -29,6 +36,32 @@ const types = {
 
 // Sent with every answer.
 const always = {'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-cache'};
+const forever = 'public, max-age=31536000, immutable';
+
+// The codings of a text file's copies, best first, as the build names them.
+const codings = [['br', '.br'], ['gzip', '.gz']];
+const compressible = new Set(['.html', '.css', '.js', '.mjs', '.webmanifest', '.json', '.svg', '.txt']);
+
+// The codings an Accept-Encoding header accepts ("gzip, br;q=0.5", "*").
+function accepted(header) {
+    const weights = new Map();
+    for (const part of (header ?? '').split(',')) {
+        const [coding, ...parameters] = part.trim().toLowerCase().split(';');
+        const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+        if (coding)
+            weights.set(coding, q === undefined ? 1 : Number(q.slice(2)));
+    }
+    const weight = (coding) => weights.get(coding) ?? weights.get('*') ?? 0;
+    return new Set(codings.map(([coding]) => coding).filter((coding) => weight(coding) > 0));
+}
+
+// The page's policy, from its <meta>, as a header with what only a header
+// can say.
+async function policyOf(base) {
+    const page = await readFile(join(base, 'index.html'), 'utf8').catch(() => '');
+    const policy = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page)?.[1];
+    return policy ? `${policy}; frame-ancestors 'none'` : null;
+}
 
 function refuse(response, status, headers = {}) {
     response.writeHead(status, {...always, ...headers}).end();
@@ -58,14 +91,16 @@ async function fileFor(base, path) {
     return null;
 }
 
-async function answer(base, request, response) {
+async function answer(base, policy, request, response) {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
         refuse(response, 405, {Allow: 'GET, HEAD'});
         return;
     }
     let path;
+    let address;
     try {
-        path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        address = new URL(request.url, 'http://localhost');
+        path = decodeURIComponent(address.pathname);
     } catch {
         refuse(response, 400);
         return;
@@ -79,9 +114,30 @@ async function answer(base, request, response) {
         refuse(response, 404);
         return;
     }
-    const {handle, size, name} = found;
-    response.writeHead(200, {...always, 'Content-Type': types[extname(name)] ?? 'application/octet-stream',
-                             'Content-Length': size});
+    const type = extname(found.name);
+    const headers = {...always, 'Content-Type': types[type] ?? 'application/octet-stream'};
+    if (address.searchParams.has('v'))
+        headers['Cache-Control'] = forever;
+    if (type === '.html' && policy)
+        headers['Content-Security-Policy'] = policy;
+    let sent = found;
+    if (compressible.has(type)) {
+        headers.Vary = 'Accept-Encoding';
+        const wanted = accepted(request.headers['accept-encoding']);
+        for (const [coding, suffix] of codings) {
+            if (!wanted.has(coding))
+                continue;
+            const copy = await fileFor(base, found.name.slice(base.length) + suffix);
+            if (copy === null)
+                continue;
+            await found.handle.close();
+            sent = copy;
+            headers['Content-Encoding'] = coding;
+            break;
+        }
+    }
+    const {handle, size} = sent;
+    response.writeHead(200, {...headers, 'Content-Length': size});
     if (request.method === 'HEAD') {
         await handle.close();
         response.end();
@@ -94,8 +150,9 @@ async function answer(base, request, response) {
 // Serves `root` on 127.0.0.1; resolves to {server, url} once listening.
 export async function serve(root, port = 0) {
     const base = await realpath(resolve(root));
+    const policy = await policyOf(base);
     const server = createServer((request, response) => {
-        answer(base, request, response).catch(() => {
+        answer(base, policy, request, response).catch(() => {
             if (!response.headersSent)
                 refuse(response, 500);
             else

@@ -146,6 +146,36 @@ void appendPart(std::string &shown, std::string_view message, std::size_t from, 
     shown.append(message.substr(typedTo, to - typedTo));
 }
 
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A URL's path segment as its characters: each "%" and two hexadecimal digits
+// is the byte they spell (a letter beyond ASCII is several); any other "%"
+// stays as it is.
+std::string percentDecoded(std::string_view segment)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        const int high = segment[i] == '%' && i + 2 < segment.size() ? hexDigit(segment[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(segment[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += segment[i];
+        }
+    }
+    return decoded;
+}
+
 } // namespace
 
 std::string joinLines(std::span<const std::string_view> lines, std::string_view lineBreak)
@@ -236,18 +266,19 @@ std::string breakableForDisplay(std::string_view text)
 
 std::string applicationTitle(std::string_view executablePath, PathStyle style)
 {
-    std::string_view name = executablePath;
+    std::string_view path = executablePath;
     if (style == PathStyle::Url)
-        name = name.substr(0, name.find_first_of("?#"));
+        path = path.substr(0, path.find_first_of("?#"));
     const std::string_view separators = style == PathStyle::Windows ? "/\\" : "/";
-    if (const std::size_t slash = name.find_last_of(separators); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
-    else if (style == PathStyle::Windows && name.size() >= 2 && name[1] == ':'
-             && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        name.remove_prefix(2); // "C:rimo.exe", relative to the drive's current folder
-    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
-        name.remove_suffix(name.size() - dot);
-    return std::string(name);
+    if (const std::size_t slash = path.find_last_of(separators); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    else if (style == PathStyle::Windows && path.size() >= 2 && path[1] == ':'
+             && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        path.remove_prefix(2); // "C:rimo.exe", relative to the drive's current folder
+    std::string name = style == PathStyle::Url ? percentDecoded(path) : std::string(path);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.resize(dot);
+    return name;
 }
 
 } // namespace rimo

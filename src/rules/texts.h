@@ -118,7 +118,8 @@ std::string breakableForDisplay(std::string_view text);
 
 // How a front-end's paths separate folders: Posix by '/', Windows by '/' or '\'
 // (and a drive prefix such as "C:" before the first folder), a URL by '/' with
-// its query ("?...") and fragment ("#...") not part of the path.
+// its query ("?...") and fragment ("#...") not part of the path, and its
+// name's letters percent-encoded.
 enum class PathStyle { Posix, Windows, Url };
 
 // What a page shows where a desktop's window system would show its own: the
@@ -129,6 +130,9 @@ inline constexpr std::string_view OkText = "OK";
 inline constexpr std::string_view CancelText = "Cancel";
 inline constexpr std::string_view CloseText = "Close";
 inline constexpr std::string_view ProgramEndedText = "Гру завершено.";
+// What a search engine or a link's preview says of the page.
+inline constexpr std::string_view PageDescription =
+    "Гра Рімо: гра для двох гравців за одним комп’ютером. Гравці по черзі забирають предмети з купки.";
 inline constexpr std::string_view StartAgainText = "Почати знову";
 
 // The application title: the executable's file name without its folder and

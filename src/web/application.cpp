@@ -188,6 +188,12 @@ void Application::end()
     m_ended = true;
     m_boundary.end();
     m_desktop.call<void>("remove");
+    m_desktop = val::null();
+    // The windows are gone: their elements, and the handlers that hold some,
+    // go with them. A handler that ends the program runs from a copy.
+    for (Form *form : m_forms)
+        form->detach();
+    m_handlers.clear();
     const val line = copyOfTemplate("ended");
     document()["body"].call<void>("appendChild", line);
     // The focus never falls to the page itself.

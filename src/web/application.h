@@ -60,8 +60,9 @@ public:
     void announce(std::string_view text);
 
     // Ends the program: no window and no action any more; the focus goes to
-    // the way to start again.
+    // the way to start again. Nothing of the windows is held from then on.
     void end();
+    bool ended() const { return m_ended; }
 
     // Shows the main window; from then on the page's own event loop runs the
     // program.

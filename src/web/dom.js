@@ -22,8 +22,61 @@ mergeInto(LibraryManager.library, {
             table[handle] = value;
             return handle;
         },
+        // Text crosses as UTF-8, every character of it: a NUL is a
+        // character like any other, and a lone surrogate (which a page's
+        // text may hold and UTF-8 may not) crosses as the three bytes its
+        // code point would take (as WTF-8 writes it) and comes back as
+        // itself.
+        codec: null,
+        utf8: function () {
+            return RimoValues.codec || (RimoValues.codec = {decoder: new TextDecoder(), encoder: new TextEncoder()});
+        },
+        // Where the next surrogate's bytes start, from `from`: ED A0 to
+        // ED BF; -1 where none does.
+        surrogateAt: function (bytes, from) {
+            for (var at = bytes.indexOf(0xED, from); at >= 0; at = bytes.indexOf(0xED, at + 1))
+                if (at + 2 < bytes.length && bytes[at + 1] >= 0xA0 && bytes[at + 1] <= 0xBF)
+                    return at;
+            return -1;
+        },
         string: function (pointer, length) {
-            return UTF8ToString(pointer, length);
+            var bytes = HEAPU8.subarray(pointer, pointer + length);
+            var text = '';
+            var from = 0;
+            for (var at = RimoValues.surrogateAt(bytes, 0); at >= 0; at = RimoValues.surrogateAt(bytes, from)) {
+                text += RimoValues.utf8().decoder.decode(bytes.subarray(from, at));
+                text += String.fromCharCode(0xD000 | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F));
+                from = at + 3;
+            }
+            return text + RimoValues.utf8().decoder.decode(bytes.subarray(from));
+        },
+        // The bytes of `text` as above, in memory of C++'s.
+        bytes: function (text) {
+            var encoded;
+            if (!/[\uD800-\uDFFF]/.test(text) || text.isWellFormed && text.isWellFormed()) {
+                encoded = RimoValues.utf8().encoder.encode(text);
+            } else {
+                var parts = [];
+                var from = 0;
+                for (var i = 0; i < text.length; ++i) {
+                    var unit = text.charCodeAt(i);
+                    if (unit < 0xD800 || unit > 0xDFFF)
+                        continue;
+                    var next = text.charCodeAt(i + 1);
+                    if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                        ++i;
+                        continue;
+                    }
+                    parts.push(RimoValues.utf8().encoder.encode(text.slice(from, i)));
+                    parts.push(new Uint8Array([0xED, 0x80 | ((unit >> 6) & 0x3F), 0x80 | (unit & 0x3F)]));
+                    from = i + 1;
+                }
+                parts.push(RimoValues.utf8().encoder.encode(text.slice(from)));
+                var size = parts.reduce(function (sum, part) { return sum + part.length; }, 0);
+                encoded = new Uint8Array(size);
+                parts.reduce(function (at, part) { encoded.set(part, at); return at + part.length; }, 0);
+            }
+            return encoded;
         },
         // Events reach C++ through one exported function; the event's handle
         // is C++'s to free.
@@ -90,11 +143,11 @@ mergeInto(LibraryManager.library, {
     // The value as UTF-8 in memory C++ frees, its length written to `length`.
     rimo_val_as_string__deps: ['$RimoValues', 'malloc'],
     rimo_val_as_string: function (handle, length) {
-        var text = String(RimoValues.values[handle]);
-        var size = lengthBytesUTF8(text);
-        var pointer = _malloc(size + 1);
-        stringToUTF8(text, pointer, size + 1);
-        HEAP32[length >> 2] = size;
+        var bytes = RimoValues.bytes(String(RimoValues.values[handle]));
+        var pointer = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, pointer);
+        HEAPU8[pointer + bytes.length] = 0;
+        HEAP32[length >> 2] = bytes.length;
         return pointer;
     },
     rimo_val_strictly_equals__deps: ['$RimoValues'],

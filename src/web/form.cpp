@@ -31,7 +31,10 @@ void Form::attach()
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
     m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
     m_application.on(m_titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
-    m_application.on(m_titleBar, key + "/title", "pointerup", [this](const val &) { m_dragging = false; });
+    // A drag ends where the pointer goes up, or where the browser takes the
+    // pointer over (a scroll, a gesture) or loses it.
+    for (const std::string_view end : {"pointerup", "pointercancel", "lostpointercapture"})
+        m_application.on(m_titleBar, key + "/title", end, [this](const val &) { m_dragging = false; });
 
     std::vector<val> tabStops;
     for (const ControlLayout &control : m_layout.controls)
@@ -121,6 +124,15 @@ bool Form::shown() const
 bool Form::holdsFocus() const
 {
     return m_frame.call<bool>("contains", document()["activeElement"]);
+}
+
+void Form::detach()
+{
+    m_dragging = false;
+    m_frame = val::null();
+    m_titleBar = val::null();
+    m_controls.clear();
+    m_keyboard.detach();
 }
 
 void Form::hide()

@@ -47,6 +47,10 @@ public:
     bool shown() const;
     bool holdsFocus() const;
 
+    // The program has ended and the window is gone from the page: the form
+    // lets go of every element it held.
+    void detach();
+
     // Side by side, for the application: where the player left it, or where
     // it first opens, on the page.
     void placeOnDesktop(bool wasStacked);

@@ -161,6 +161,15 @@ void KeyboardRules::focusFirst()
     }
 }
 
+void KeyboardRules::detach()
+{
+    m_frame = val::null();
+    m_tabStops.clear();
+    m_lastFocus = val::null();
+    m_selectOnRelease = val::null();
+    m_clickSelects = val::null();
+}
+
 void KeyboardRules::dropFocus()
 {
     if (holdsFocus())

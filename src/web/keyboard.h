@@ -33,6 +33,8 @@ public:
     void dropFocus();
     // The first control in tab order that takes the focus gets it.
     void focusFirst();
+    // Lets go of every element: the window is gone for good.
+    void detach();
 
 private:
     bool holdsFocus() const;

@@ -7,7 +7,8 @@
 // region a screen reader hears the game's changes from. No layout number is
 // written anywhere else.
 //   rimo-pagegen TEMPLATE PAGE STYLE STYLE_OUT
-// TEMPLATE holds "<!-- windows -->", which the markup replaces; STYLE_OUT is
+// TEMPLATE holds "<!-- windows -->", which the markup replaces, and
+// "<!-- description -->", which the page's description replaces; STYLE_OUT is
 // the shell's STYLE with the layouts' rules after it.
 
 #include "layouts.h"
@@ -243,6 +244,14 @@ int main(int argc, char *argv[])
     boxTemplate(windows);
     endedTemplate(windows);
     text.replace(at, Marker.size(), windows.str());
+    constexpr std::string_view DescriptionMarker = "<!-- description -->";
+    const std::size_t description = text.find(DescriptionMarker);
+    if (description == std::string::npos) {
+        std::cerr << argv[1] << ": no " << DescriptionMarker << "\n";
+        return 1;
+    }
+    text.replace(description, DescriptionMarker.size(),
+                 "<meta name=\"description\" content=\"" + escaped(rimo::PageDescription) + "\">");
     std::ofstream(argv[2]) << text;
 
     std::ifstream style(argv[3]);

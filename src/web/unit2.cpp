@@ -17,7 +17,8 @@ TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
 void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
-    announceState();
+    if (!application().ended())
+        announceState();
 }
 
 // The count with what it counts, and whose turn it is or who won, in the

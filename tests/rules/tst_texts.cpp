@@ -74,6 +74,9 @@ void TestTexts::applicationTitle_data()
     row("script address with query and fragment", "http://127.0.0.1:8080/rimo.js?v=2#top", PathStyle::Url, "rimo");
     row("question mark in a query only", "file:///home/g/site/rimo.js?a/b.c", PathStyle::Url, "rimo");
     row("backslash is no separator in a URL", "http://h/a\\b.js", PathStyle::Url, "a\\b");
+    row("a URL's letters beyond ASCII, as the page gives them", "http://h/%D0%B3%D1%80%D0%B0%F0%9F%98%80.js",
+        PathStyle::Url, "гра😀");
+    row("a percent sign that spells no byte stays", "http://h/100%25%zz%4.js", PathStyle::Url, "100%%zz%4");
 }
 
 void TestTexts::applicationTitle()

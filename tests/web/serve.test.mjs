@@ -9,6 +9,7 @@ import {request} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync} from 'node:zlib';
 
 import {serve} from '../../scripts/serve.mjs';
 
@@ -41,13 +42,13 @@ after(() => {
 });
 
 // One request; resolves to its status, headers and body, or rejects.
-function ask(path, {method = 'GET', timeout = 5000} = {}) {
+function ask(path, {method = 'GET', timeout = 5000, headers = {}, from = url} = {}) {
     return new Promise((done, failed) => {
-        const asked = request(new URL(path, url), {method}, (response) => {
+        const asked = request(new URL(path, from), {method, headers}, (response) => {
             const chunks = [];
             response.on('data', (chunk) => chunks.push(chunk));
             response.on('end', () => done({status: response.statusCode, headers: response.headers,
-                                           body: Buffer.concat(chunks).toString()}));
+                                           bytes: Buffer.concat(chunks), body: Buffer.concat(chunks).toString()}));
         });
         asked.setTimeout(timeout, () => asked.destroy(new Error(`${path}: no answer in ${timeout} ms`)));
         asked.on('error', failed);
@@ -88,6 +89,54 @@ describe('the site server', () => {
         assert.ok(process.getuid?.() === 0 ? answer.status === 200 : [403, 404].includes(answer.status),
                   String(answer.status));
         assert.equal((await ask('/')).status, 200);
+    });
+
+    test('serves as a host should: compressed copies by Accept-Encoding, versions kept, the policy', async () => {
+        const site = join(folder, 'hosted');
+        mkdirSync(site, {recursive: true});
+        const policy = "default-src 'self'; object-src 'none'";
+        const page = `<!doctype html><meta http-equiv="Content-Security-Policy" content="${policy}"><title>rimo</title>`;
+        const script = 'console.log("rimo");\n'.repeat(50);
+        for (const [name, text] of [['index.html', page], ['rimo.js', script]]) {
+            writeFileSync(join(site, name), text);
+            writeFileSync(join(site, `${name}.gz`), gzipSync(text));
+            writeFileSync(join(site, `${name}.br`), brotliCompressSync(text));
+        }
+        writeFileSync(join(site, 'icon.png'), 'png');
+        writeFileSync(join(site, 'icon.png.gz'), gzipSync('png'));
+        const hosted = await serve(site);
+        try {
+            const get = (path, encoding) => ask(path, {from: hosted.url,
+                                                       headers: encoding === undefined ? {} : {'Accept-Encoding': encoding}});
+            const cases = [
+                ['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip;q=0.5', 'gzip'], ['*', 'br'],
+                ['identity', undefined], [undefined, undefined], ['br;q=0, gzip;q=0', undefined],
+            ];
+            for (const [accepts, coding] of cases) {
+                const answer = await get('/rimo.js', accepts);
+                assert.equal(answer.headers['content-encoding'], coding, String(accepts));
+                assert.equal(answer.headers.vary, 'Accept-Encoding', String(accepts));
+                assert.equal(Number(answer.headers['content-length']), answer.bytes.length, String(accepts));
+                const plain = coding === 'br' ? brotliDecompressSync(answer.bytes)
+                    : coding === 'gzip' ? gunzipSync(answer.bytes) : answer.bytes;
+                assert.equal(plain.toString(), script, String(accepts));
+            }
+            // An image is sent as it is, whatever lies beside it.
+            const icon = await get('/icon.png', 'gzip');
+            assert.equal(icon.headers['content-encoding'], undefined);
+            assert.equal(icon.body, 'png');
+            // A file asked for by its version never changes; the rest is checked again.
+            assert.equal((await get('/rimo.js?v=0123abcd')).headers['cache-control'], 'public, max-age=31536000, immutable');
+            assert.equal((await get('/rimo.js')).headers['cache-control'], 'no-cache');
+            // The page's policy as a header, with what a <meta> cannot say.
+            const answer = await get('/', 'br');
+            assert.equal(answer.headers['content-security-policy'], `${policy}; frame-ancestors 'none'`);
+            assert.equal(brotliDecompressSync(answer.bytes).toString(), page);
+            assert.equal((await get('/rimo.js')).headers['content-security-policy'], undefined);
+        } finally {
+            hosted.server.closeAllConnections();
+            hosted.server.close();
+        }
     });
 
     test('answers GET and HEAD only', async () => {

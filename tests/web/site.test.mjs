@@ -8,10 +8,14 @@
 //   RIMO_SHOTS     where screenshots go
 
 import assert from 'node:assert/strict';
-import {mkdirSync, readdirSync, readFileSync, statSync} from 'node:fs';
-import {join, relative} from 'node:path';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync}
+    from 'node:fs';
+import {createServer, request as httpRequest} from 'node:http';
+import {tmpdir} from 'node:os';
+import {dirname, join, relative} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
@@ -19,6 +23,9 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../scripts/serve.mjs';
 
 const site = process.env.RIMO_SITE;
+const sources = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src', 'web');
+const finish = join(sources, 'finish.mjs');
+const workerTemplate = join(sources, 'shell', 'sw.js');
 const shots = process.env.RIMO_SHOTS ?? 'screenshots';
 mkdirSync(shots, {recursive: true});
 
@@ -48,7 +55,7 @@ after(async () => {
 });
 
 // A fresh run of the program in a page of its own.
-async function open({viewport = desktop, address = url, context, before} = {}) {
+async function open({viewport = desktop, address = url, context, before, wait = true} = {}) {
     const page = await (context ?? browser).newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -63,7 +70,7 @@ async function open({viewport = desktop, address = url, context, before} = {}) {
         await page.evaluateOnNewDocument(before);
     await page.setViewport(viewport);
     await page.goto(address);
-    if (!before) {
+    if (!before && wait) {
         await windowOf(page, setupCaption);
         // The page paints its windows before the program is there; their
         // buttons wait for it.
@@ -161,6 +168,76 @@ async function shot(page, name) {
 }
 
 const tick = () => new Promise((done) => setTimeout(done, 150));
+
+// Once the page's worker has kept the site: the addresses kept, each once.
+async function keptOnce(page) {
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller)
+            await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    });
+    return (await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        const keys = (await (await caches.open(names[names.length - 1])).keys()).map((request) => request.url);
+        return keys.length >= 6 && keys;
+    })).jsonValue();
+}
+
+// A copy of the site as another build would make it: its page and script
+// marked with `name`, and the site finished again as the build finishes it.
+function makeBuild(folder, name) {
+    const build = join(folder, name);
+    cpSync(site, build, {recursive: true});
+    const script = join(build, 'rimo.js');
+    writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rimoScriptBuild = '${name}';\n`);
+    const page = join(folder, `${name}.html`);
+    writeFileSync(page, readFileSync(join(build, 'index.html'), 'utf8').replaceAll(/\?v=[0-9a-f]+/g, '')
+        .replace('<title>', `<meta name="rimo-build" content="${name}">\n<title>`));
+    execFileSync(process.execPath, [finish, build, page, workerTemplate]);
+    return build;
+}
+
+// A proxy in front of one of the servers (`upstream`, or none: the network is
+// gone) that answers requests whose path matches `slow` six seconds late,
+// and logs each request: its path, what the browser asked it for (its
+// Sec-Fetch-Dest) and the bytes it was sent.
+async function slowProxy() {
+    const proxy = {upstream: null, slow: null, log: []};
+    const server = createServer((request, response) => {
+        const path = request.url;
+        const forward = () => {
+            if (!proxy.upstream) {
+                request.socket.destroy();
+                return;
+            }
+            const headers = {...request.headers};
+            delete headers.host;
+            const asked = httpRequest(new URL(path, proxy.upstream), {method: request.method, headers},
+                                      (answer) => {
+                let bytes = 0;
+                answer.on('data', (chunk) => {
+                    bytes += chunk.length;
+                });
+                answer.on('end', () => proxy.log.push({path, destination: request.headers['sec-fetch-dest'], bytes}));
+                response.writeHead(answer.statusCode, answer.headers);
+                answer.pipe(response);
+            });
+            asked.on('error', () => response.destroy());
+            request.pipe(asked);
+        };
+        if (proxy.slow?.test(path))
+            setTimeout(forward, 6000);
+        else
+            forward();
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    proxy.url = `http://127.0.0.1:${server.address().port}/`;
+    proxy.close = () => {
+        server.closeAllConnections();
+        server.close();
+    };
+    return proxy;
+}
 
 describe('the site', () => {
     test('opens with the setup window alone, titled with the script name', async () => {
@@ -692,6 +769,45 @@ describe('the site', () => {
         await page.close();
     });
 
+    test('stops a drag the browser cancels', async () => {
+        const page = await open({viewport: {...desktop, hasTouch: true}});
+        await startGame(page, '20', '3');
+        const frame = await windowOf(page, playCaption);
+        const bar = await (await frame.$('.title-bar')).boundingBox();
+        const at = {x: bar.x + 60, y: bar.y + bar.height / 2};
+        const place = () => frame.evaluate((e) => [e.offsetLeft, e.offsetTop]);
+        const [left, top] = await place();
+        const cdp = await page.createCDPSession();
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at]});
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: at.x - 30, y: at.y + 20}]});
+        assert.deepEqual(await place(), [left - 30, top + 20]);
+        // A gesture taken over by the browser: the drag is over.
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+        await page.mouse.move(at.x - 20, at.y + 20);
+        await page.mouse.move(at.x + 40, at.y + 60);
+        assert.deepEqual(await place(), [left - 30, top + 20], 'the window follows the pointer after a cancelled drag');
+        await page.close();
+    });
+
+    test('holds nothing of its windows once the program has ended', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await take(page, '2');
+        await (await page.$('#TForm1 .close')).click();
+        await ended(page);
+        const held = await page.evaluate(() => {
+            const values = window.RimoValues.values;
+            return {
+                gone: values.filter((value) => value instanceof Node && !value.isConnected).length,
+                all: values.filter((value) => value !== undefined).length,
+            };
+        });
+        assert.equal(held.gone, 0, 'handles to elements no longer on the page');
+        // undefined, null, true and false, and little else.
+        assert.ok(held.all <= 8, `${held.all} values held`);
+        await page.close();
+    });
+
     test('takes a megabyte pasted into a field and shows its report on the screen', async () => {
         const page = await open();
         await (await pileField(page)).focus();
@@ -825,24 +941,13 @@ describe('the site', () => {
         const context = await browser.createBrowserContext();
         try {
             const page = await open({context, address: own.url});
-            await page.evaluate(async () => {
-                await navigator.serviceWorker.ready;
-                if (!navigator.serviceWorker.controller)
-                    await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
-            });
-            // Every file kept before the server goes, each address once.
-            const kept = await (await page.waitForFunction(async () => {
-                const keep = await caches.open((await caches.keys())[0]);
-                const keys = (await keep.keys()).map((request) => request.url);
-                return keys.length >= 12 && keys;
-            })).jsonValue();
+            const kept = await keptOnce(page);
+            assert.deepEqual(kept.map((address) => new URL(address).pathname).sort(),
+                             ['/', '/icons/rimo-16.png', '/icons/rimo-32.png', '/manifest.webmanifest', '/rimo.css',
+                              '/rimo.js']);
             await page.reload();
             await page.goto(`${own.url}?again=1`);
-            const keys = await page.evaluate(async () => {
-                const keep = await caches.open((await caches.keys())[0]);
-                return (await keep.keys()).map((request) => request.url);
-            });
-            assert.deepEqual(keys.sort(), kept.sort(), 'a query string added an entry');
+            assert.deepEqual((await keptOnce(page)).sort(), kept.sort(), 'a query string added an entry');
             await stop();
             await page.reload();
             await windowOf(page, setupCaption);
@@ -852,6 +957,136 @@ describe('the site', () => {
         } finally {
             await context.close();
             await stop();
+        }
+    });
+
+    test('never mixes two builds, however slow the network', async () => {
+        // Build A served and kept; build B deployed, its script answering
+        // only after six seconds. Each build marks its page and its script.
+        const folder = mkdtempSync(join(tmpdir(), 'rimo-builds-'));
+        const builds = {A: makeBuild(folder, 'A'), B: makeBuild(folder, 'B')};
+        const servers = {A: await serve(builds.A), B: await serve(builds.B)};
+        const proxy = await slowProxy();
+        proxy.upstream = servers.A.url;
+        const context = await browser.createBrowserContext();
+        const ofOneBuild = async (page) => {
+            await page.waitForSelector('#TForm1-Button1:not([disabled])', {timeout: 20000});
+            const marks = await page.evaluate(() => ({
+                page: document.querySelector('meta[name="rimo-build"]').content,
+                script: window.rimoScriptBuild,
+            }));
+            assert.equal(marks.page, marks.script, `a page of build ${marks.page} ran the script of ${marks.script}`);
+            return marks.page;
+        };
+        try {
+            const page = await open({context, address: proxy.url, wait: false});
+            assert.equal(await ofOneBuild(page), 'A');
+            await keptOnce(page);
+            const keptOfA = await page.evaluate(() => caches.keys());
+            assert.equal(keptOfA.length, 1);
+
+            proxy.upstream = servers.B.url;
+            proxy.slow = /^\/rimo\.js/;
+            for (let load = 0; load < 2; ++load) {
+                await page.reload({waitUntil: 'domcontentloaded'});
+                assert.equal(await ofOneBuild(page), 'B', `load ${load + 1} after the deploy`);
+            }
+            // B's worker kept B whole in a cache of its own, A's still there
+            // while a page of A's worker is open.
+            const waiting = await page.waitForFunction(async (old) => {
+                const names = await caches.keys();
+                const added = names.find((name) => !old.includes(name));
+                return added && (await (await caches.open(added)).keys()).length >= 6 && names;
+            }, {timeout: 30000}, keptOfA);
+            const keptOfB = (await waiting.jsonValue()).filter((name) => !keptOfA.includes(name));
+            assert.equal(keptOfB.length, 1);
+            const unit = await page.evaluate(async (name) => {
+                const cache = await caches.open(name);
+                const page = await (await cache.match('./')).text();
+                const script = await (await cache.match(
+                    (await cache.keys()).find((request) => request.url.includes('rimo.js')))).text();
+                return {page: /name="rimo-build" content="(.)"/.exec(page)[1], script: /rimoScriptBuild = '(.)'/.exec(script)[1]};
+            }, keptOfB[0]);
+            assert.deepEqual(unit, {page: 'B', script: 'B'});
+
+            // Once no page of A's is open, B's worker takes over and A's cache
+            // goes; offline, B's kept copy plays.
+            await page.close();
+            proxy.slow = null;
+            const again = await open({context, address: proxy.url, wait: false});
+            assert.equal(await ofOneBuild(again), 'B');
+            await again.waitForFunction(async (names) => JSON.stringify(await caches.keys()) === JSON.stringify(names),
+                                        {}, keptOfB);
+            proxy.upstream = null;
+            await again.reload({waitUntil: 'domcontentloaded'});
+            assert.equal(await ofOneBuild(again), 'B');
+            await again.close();
+        } finally {
+            await context.close();
+            proxy.close();
+            for (const {server} of Object.values(servers)) {
+                server.closeAllConnections();
+                server.close();
+            }
+            rmSync(folder, {recursive: true, force: true});
+        }
+    });
+
+    test('carries every character to the page and back: a NUL, a lone surrogate, four bytes', async () => {
+        const typed = 'a\u0000b\uD800c\uDC00😀';
+        const page = await open();
+        await startGame(page, '20', '3');
+        for (const field of ['TForm1-Edit1', 'TForm1-Edit2', 'TForm2-Edit1']) {
+            await page.evaluate((id, text) => {
+                document.getElementById(id).value = text;
+            }, field, typed);
+            if (field === 'TForm2-Edit1')
+                await (await moveButton(page)).click();
+            else
+                await (await startButton(page)).click();
+            assert.equal((await box(page)).text, `"${typed}" is an invalid integer.${tail}`, field);
+            await answer(page, 'OK');
+            assert.equal(await page.evaluate((id) => document.getElementById(id).value, field), typed, field);
+            await page.evaluate((id) => {
+                document.getElementById(id).value = id === 'TForm1-Edit1' ? '20' : '3';
+            }, field);
+        }
+        await page.close();
+        // The title, from the script's name, is a path's letters.
+        const folder = mkdtempSync(join(tmpdir(), 'rimo-named-'));
+        try {
+            cpSync(site, folder, {recursive: true});
+            renameSync(join(folder, 'rimo.js'), join(folder, 'гра😀.js'));
+            const index = join(folder, 'index.html');
+            writeFileSync(index, readFileSync(index, 'utf8').replace('src="rimo.js', 'src="гра😀.js'));
+            const named = await open({address: pathToFileURL(index).href});
+            assert.equal(await named.title(), 'гра😀');
+            await named.close();
+        } finally {
+            rmSync(folder, {recursive: true, force: true});
+        }
+    });
+
+    test('downloads on a first visit little more than the page itself needs', async () => {
+        const proxy = await slowProxy();
+        proxy.upstream = url;
+        const context = await browser.createBrowserContext();
+        try {
+            const page = await open({context, address: proxy.url});
+            await keptOnce(page);
+            // What the page asked for, and what its worker fetched besides.
+            const pageBytes = proxy.log.filter((entry) => !['empty', 'serviceworker'].includes(entry.destination))
+                .reduce((sum, entry) => sum + entry.bytes, 0);
+            const all = proxy.log.reduce((sum, entry) => sum + entry.bytes, 0);
+            console.log(`first visit: ${all} B, the page's own ${pageBytes} B, ${proxy.log.length} requests`);
+            console.log(proxy.log.map((entry) => `${entry.destination} ${entry.path} ${entry.bytes}`).join('\n'));
+            assert.ok(all <= 1.2 * pageBytes, `a first visit took ${all} B, the page alone ${pageBytes} B`);
+            assert.ok(!proxy.log.some((entry) => entry.path.startsWith('/fonts/')), 'fonts the page does not use');
+            assert.ok(!proxy.log.some((entry) => entry.path === '/icons/rimo-256.png'), 'the largest icon');
+            assert.equal(proxy.log.filter((entry) => entry.path.startsWith('/rimo.js')).length, 1, 'the script twice');
+        } finally {
+            await context.close();
+            proxy.close();
         }
     });
 
@@ -869,7 +1104,8 @@ describe('the site', () => {
             }
         };
         walk(site);
-        const sum = (filter) => files.filter(([path]) => filter(path)).reduce((total, [, size]) => total + size, 0);
+        const sum = (filter) => files.filter(([path]) => filter(path) && !/\.(gz|br)$/.test(path))
+            .reduce((total, [, size]) => total + size, 0);
         const program = sum((path) => path === 'rimo.js');
         const shell = sum((path) => !path.startsWith('fonts/'));
         const fonts = sum((path) => path.startsWith('fonts/'));

@@ -1,0 +1,96 @@
+// A program of the build, run under node once every other file of the site
+// is in its folder: writes its page and service worker, so that the site is
+// one version, and makes it ready for any host.
+//   node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE
+// - The page asks for its style sheet and script by the site's version
+//   (rimo.css?v=VERSION), a hash of the site's files: a page and the files it
+//   asks for are always of one build, whatever a cache holds.
+// - The service worker (sw.js, from its template) keeps that version's page,
+//   style sheet, script, manifest and tab icons in a cache named after it.
+// - Every text file gets a gzip and a brotli copy beside it (NAME.gz,
+//   NAME.br), for a server to send by Accept-Encoding.
+// - Files are 0644 and folders 0755, whatever the builder's umask.
+
+import {createHash} from 'node:crypto';
+import {chmodSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {join, relative} from 'node:path';
+import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
+
+const [site, pageSource, workerTemplate] = process.argv.slice(2);
+if (!site || !pageSource || !workerTemplate) {
+    console.error('usage: node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE');
+    process.exit(2);
+}
+
+const compressed = /\.(gz|br)$/;
+const text = /\.(html|css|js|mjs|webmanifest|json|svg|txt)$/;
+
+// Every file of the site, relative to it, in one order.
+function allFiles(folder = site) {
+    return readdirSync(folder, {withFileTypes: true}).flatMap((entry) => {
+        const path = join(folder, entry.name);
+        return entry.isDirectory() ? allFiles(path) : [relative(site, path).split('\\').join('/')];
+    }).sort();
+}
+// Those this program does not write.
+const built = (name) => !compressed.test(name) && name !== 'sw.js' && name !== 'index.html';
+
+// What an earlier run wrote goes first: a file since removed leaves no copy.
+for (const name of allFiles().filter((name) => !built(name)))
+    rmSync(join(site, name));
+
+// The page names its style sheet and script once each, as the build wrote it.
+let page = readFileSync(pageSource, 'utf8');
+const versioned = ['rimo.css', 'rimo.js'];
+for (const name of versioned) {
+    const attribute = name.endsWith('.css') ? `href="${name}"` : `src="${name}"`;
+    if (page.split(attribute).length !== 2)
+        throw new Error(`index.html names ${name} other than once as ${attribute}`);
+}
+// The version: every other file, then the page.
+const hash = createHash('sha256');
+for (const name of allFiles().filter(built))
+    hash.update(`${name}\0`).update(readFileSync(join(site, name))).update('\0');
+hash.update(page);
+const version = hash.digest('hex').slice(0, 16);
+for (const name of versioned) {
+    const attribute = name.endsWith('.css') ? `href="${name}"` : `src="${name}"`;
+    page = page.replace(attribute, attribute.replace(name, `${name}?v=${version}`));
+}
+writeFileSync(join(site, 'index.html'), page);
+
+// What the page uses at once, kept at install; the rest (the fonts a system
+// lacks, the large icon) is kept when first used.
+const kept = ['./', ...versioned.map((name) => `${name}?v=${version}`), 'manifest.webmanifest',
+              'icons/rimo-16.png', 'icons/rimo-32.png'];
+for (const file of kept.slice(3))
+    statSync(join(site, file));
+const worker = readFileSync(workerTemplate, 'utf8')
+    .replace('@VERSION@', version)
+    .replace("'@KEPT@'", kept.map((file) => `'${file}'`).join(', '));
+if (worker.includes('@'))
+    throw new Error(`${workerTemplate}: a placeholder is left`);
+writeFileSync(join(site, 'sw.js'), worker);
+
+for (const name of allFiles().filter((name) => text.test(name))) {
+    const path = join(site, name);
+    const content = readFileSync(path);
+    writeFileSync(`${path}.gz`, gzipSync(content, {level: 9}));
+    writeFileSync(`${path}.br`, brotliCompressSync(content, {
+        params: {[constants.BROTLI_PARAM_MODE]: constants.BROTLI_MODE_TEXT,
+                 [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+                 [constants.BROTLI_PARAM_SIZE_HINT]: content.length},
+    }));
+}
+
+// Modes that do not depend on who built it.
+(function fixModes(folder) {
+    chmodSync(folder, 0o755);
+    for (const entry of readdirSync(folder, {withFileTypes: true})) {
+        const path = join(folder, entry.name);
+        if (entry.isDirectory())
+            fixModes(path);
+        else
+            chmodSync(path, 0o644);
+    }
+})(site);
