@@ -48,6 +48,8 @@ echo "conversion..." >&2
 if [ -d build-web/site ] && [ -d tests/web/node_modules ]; then
     echo "the browser version's first paint, against plain HTML, in Chromium..." >&2
     node bench/web/paint.mjs build-web/site "$runs" >>"$results"
+    echo "Lighthouse, desktop and mobile, 5 runs of each..." >&2
+    node bench/web/lighthouse.mjs build-web/site 5 >>"$results"
 else
     echo "no browser build (bash scripts/rimo test makes one): no web figures" >&2
 fi

@@ -40,7 +40,7 @@ const forever = 'public, max-age=31536000, immutable';
 
 // The codings of a text file's copies, best first, as the build names them.
 const codings = [['br', '.br'], ['gzip', '.gz']];
-const compressible = new Set(['.html', '.css', '.js', '.mjs', '.webmanifest', '.json', '.svg', '.txt']);
+const compressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.webmanifest', '.json', '.svg', '.txt']);
 
 // The codings an Accept-Encoding header accepts ("gzip, br;q=0.5", "*").
 function accepted(header) {

@@ -4,8 +4,10 @@
 // has the faces or their twins), each loaded cold in headless Chromium, their
 // runs alternating. Measures the first contentful paint, the time until the
 // setup window takes typing (its first field focused), and for the game the
-// time until the program is there (its Start button enabled); and the site's
-// bytes, gzipped. Prints ROW and RATIO lines for bench/run.sh.
+// time until its buttons work (the program enables Start); the site's bytes,
+// gzipped; and the bytes of a first visit through the site's own server
+// (brotli), with its service worker's, against the page's own. Prints ROW and
+// RATIO lines for bench/run.sh.
 //   node bench/web/paint.mjs SITE_DIR [RUNS]
 
 import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
@@ -26,7 +28,8 @@ const runs = Number(runsText ?? 15);
 const folder = mkdtempSync(join(tmpdir(), 'rimo-paint-'));
 cpSync(site, folder, {recursive: true});
 writeFileSync(join(folder, 'plain.html'),
-              readFileSync(join(site, 'index.html'), 'utf8').replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, ''));
+              readFileSync(join(site, 'index.html'), 'utf8').replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, '')
+                  .replace(/<link rel="preload"[^>]*>\n?/, ''));
 const {server, url} = await serve(folder);
 const browser = await puppeteer.launch({
     executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
@@ -36,8 +39,10 @@ const browser = await puppeteer.launch({
 });
 
 // Set in every page before its own scripts: the first animation frame in
-// which the setup window's first field has the focus. A frame runs only when
-// the page's main thread is free, so a key typed then is taken at once.
+// which the setup window's first field has the focus (a frame runs only when
+// the page's main thread is free, so a key typed then is taken at once); and
+// the moment the program enables the setup window's button, from which a
+// press runs Start.
 function watchFirstField() {
     const look = () => {
         if (document.activeElement && document.activeElement.id === 'TForm1-Edit1')
@@ -46,6 +51,14 @@ function watchFirstField() {
             requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
+    const watch = new MutationObserver(() => {
+        const start = document.getElementById('TForm1-Button1');
+        if (start && !start.disabled) {
+            window.rimoReady = performance.now();
+            watch.disconnect();
+        }
+    });
+    watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
 }
 
 // One cold load: a fresh context (no cache, no service worker).
@@ -59,8 +72,8 @@ async function load(address) {
     const usable = await page.evaluate(() => window.rimoUsable);
     let ready = usable;
     if (!address.endsWith('plain.html')) {
-        await page.waitForSelector('#TForm1-Button1:not([disabled])');
-        ready = await page.evaluate(() => performance.now());
+        await page.waitForFunction(() => window.rimoReady !== undefined);
+        ready = await page.evaluate(() => window.rimoReady);
     }
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
     const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
@@ -77,6 +90,11 @@ for (let i = 0; i < runs; ++i) {
         measured[name].ready.push(ready);
     }
 }
+// A first visit, served as a host should serve it: every byte the page and
+// its service worker fetch, against the page's own.
+const visited = await (await import(join(root, 'tests/web/proxy.mjs'))).firstVisit(browser, url);
+const firstVisit = {all: visited.all, page: visited.page};
+
 await browser.close();
 server.closeAllConnections();
 server.close();
@@ -104,9 +122,13 @@ const walk = (dir) => {
             walk(path);
             continue;
         }
-        const size = gzipSync(readFileSync(path), {level: 9}).length;
         const file = relative(site, path);
-        if (file === 'rimo.js')
+        // The build's compressed copies, and the WebAssembly as a script for
+        // a page opened from a file, are the same bytes again.
+        if (/\.(gz|br)$|^rimo\.wasm\.js$/.test(file))
+            continue;
+        const size = gzipSync(readFileSync(path), {level: 9}).length;
+        if (file === 'rimo.js' || file === 'rimo.wasm')
             program += size;
         if (file.startsWith('fonts/'))
             fonts += size;
@@ -118,6 +140,11 @@ walk(site);
 console.log(`ROW web.bytes.program KiB ${(program / 1024).toFixed(1)} ${(program / 1024).toFixed(1)} ${(program / 1024).toFixed(1)} 1`);
 console.log(`ROW web.bytes.site KiB ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} ${(shell / 1024).toFixed(1)} 1`);
 console.log(`ROW web.bytes.fonts KiB ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} ${(fonts / 1024).toFixed(1)} 1`);
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+console.log(`ROW web.firstvisit.all KiB ${kib(firstVisit.all)} ${kib(firstVisit.all)} ${kib(firstVisit.all)} 1`);
+console.log(`ROW web.firstvisit.page KiB ${kib(firstVisit.page)} ${kib(firstVisit.page)} ${kib(firstVisit.page)} 1`);
 const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
 console.log(`RATIO web.paint ${ratio(measured.game.paint, measured.plain.paint)} <=1.1`);
 console.log(`RATIO web.usable ${ratio(measured.game.usable, measured.plain.usable)} <=1.3`);
+console.log(`RATIO web.ready ${ratio(measured.game.ready, measured.plain.usable)} <=1.5`);
+console.log(`RATIO web.firstvisit ${(firstVisit.all / firstVisit.page).toFixed(2)} <=1.2`);

@@ -147,12 +147,17 @@ void Application::activated(Form &form)
     form.setStackingOrder(++m_front);
 }
 
+bool Application::stacked() const
+{
+    const val style = window().call<val>("getComputedStyle", document()["documentElement"]);
+    return style.call<val>("getPropertyValue", val("--layout")).call<std::string>("trim") == "stacked";
+}
+
 void Application::layOut()
 {
     // The style sheet lays the windows out for the page's width: side by
     // side, each where it was placed, or one above the other in its flow.
-    const val style = window().call<val>("getComputedStyle", document()["documentElement"]);
-    const bool stacked = style.call<val>("getPropertyValue", val("--layout")).call<std::string>("trim") == "stacked";
+    const bool stacked = this->stacked();
     if (!stacked)
         for (Form *form : m_forms)
             form->placeOnDesktop(m_stacked);
@@ -202,7 +207,9 @@ void Application::end()
 
 void Application::run(Form &mainForm)
 {
-    mainForm.show(); // and lays the page out
+    // The page shows it, at the top, where the style sheet lays it: nothing
+    // to place or scroll to.
+    mainForm.activate();
 }
 
 } // namespace rimo::web

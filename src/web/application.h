@@ -54,7 +54,9 @@ public:
     void activated(Form &form);
     // Places the windows for the page's size, as the style sheet lays them.
     void layOut();
-    bool stacked() const { return m_stacked; }
+    // Whether the style sheet lays the windows one above the other, for the
+    // page's width now.
+    bool stacked() const;
 
     // Tells a screen reader, politely, what changed (the count, whose turn).
     void announce(std::string_view text);
@@ -80,7 +82,7 @@ private:
     std::map<std::string, Handler, std::less<>> m_handlers;
     std::vector<Form *> m_forms;
     int m_front = 0;
-    bool m_stacked = false;
+    bool m_stacked = false; // as the windows were last placed
     bool m_ended = false;
 };
 

@@ -2,13 +2,15 @@
 // is in its folder: writes its page and service worker, so that the site is
 // one version, and makes it ready for any host.
 //   node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE
-// - The page asks for its style sheet and script by the site's version
-//   (rimo.css?v=VERSION), a hash of the site's files: a page and the files it
-//   asks for are always of one build, whatever a cache holds.
+// - The page asks for its style sheet, script and WebAssembly by the site's
+//   version (rimo.css?v=VERSION), a hash of the site's files: a page and the
+//   files it asks for are always of one build, whatever a cache holds.
 // - The service worker (sw.js, from its template) keeps that version's page,
 //   style sheet, script, manifest and tab icons in a cache named after it.
-// - Every text file gets a gzip and a brotli copy beside it (NAME.gz,
-//   NAME.br), for a server to send by Accept-Encoding.
+// - The program's WebAssembly (rimo.wasm) is also written as a script
+//   (rimo.wasm.js), for a page opened from a file, which cannot fetch it.
+// - Every text file and the WebAssembly get a gzip and a brotli copy beside
+//   them (NAME.gz, NAME.br), for a server to send by Accept-Encoding.
 // - Files are 0644 and folders 0755, whatever the builder's umask.
 
 import {createHash} from 'node:crypto';
@@ -23,7 +25,7 @@ if (!site || !pageSource || !workerTemplate) {
 }
 
 const compressed = /\.(gz|br)$/;
-const text = /\.(html|css|js|mjs|webmanifest|json|svg|txt)$/;
+const text = /\.(html|css|js|mjs|wasm|webmanifest|json|svg|txt)$/;
 
 // Every file of the site, relative to it, in one order.
 function allFiles(folder = site) {
@@ -33,19 +35,20 @@ function allFiles(folder = site) {
     }).sort();
 }
 // Those this program does not write.
-const built = (name) => !compressed.test(name) && name !== 'sw.js' && name !== 'index.html';
+const built = (name) => !compressed.test(name) && !['sw.js', 'index.html', 'rimo.wasm.js'].includes(name);
 
 // What an earlier run wrote goes first: a file since removed leaves no copy.
 for (const name of allFiles().filter((name) => !built(name)))
     rmSync(join(site, name));
 
-// The page names its style sheet and script once each, as the build wrote it.
+// The page names its style sheet, the program's WebAssembly (to fetch it
+// early) and its script once each, as the build wrote it.
 let page = readFileSync(pageSource, 'utf8');
-const versioned = ['rimo.css', 'rimo.js'];
+const versioned = ['rimo.css', 'rimo.wasm', 'rimo.js'];
+const attributeOf = (name, address = name) => (name.endsWith('.js') ? `src="${address}"` : `href="${address}"`);
 for (const name of versioned) {
-    const attribute = name.endsWith('.css') ? `href="${name}"` : `src="${name}"`;
-    if (page.split(attribute).length !== 2)
-        throw new Error(`index.html names ${name} other than once as ${attribute}`);
+    if (page.split(attributeOf(name)).length !== 2)
+        throw new Error(`index.html names ${name} other than once as ${attributeOf(name)}`);
 }
 // The version: every other file, then the page.
 const hash = createHash('sha256');
@@ -53,21 +56,25 @@ for (const name of allFiles().filter(built))
     hash.update(`${name}\0`).update(readFileSync(join(site, name))).update('\0');
 hash.update(page);
 const version = hash.digest('hex').slice(0, 16);
-for (const name of versioned) {
-    const attribute = name.endsWith('.css') ? `href="${name}"` : `src="${name}"`;
-    page = page.replace(attribute, attribute.replace(name, `${name}?v=${version}`));
-}
+for (const name of versioned)
+    page = page.replace(attributeOf(name), attributeOf(name, `${name}?v=${version}`));
 writeFileSync(join(site, 'index.html'), page);
 
-// What the page uses at once, kept at install; the rest (the fonts a system
-// lacks, the large icon) is kept when first used.
-const kept = ['./', ...versioned.map((name) => `${name}?v=${version}`), 'manifest.webmanifest',
-              'icons/rimo-16.png', 'icons/rimo-32.png'];
-for (const file of kept.slice(3))
-    statSync(join(site, file));
+// What the page uses at once, kept at install: the page and the files it
+// names; the rest (the fonts a system lacks, the large icon) is kept when
+// first used. A page opened from a file takes the WebAssembly from a script
+// of its own.
+const named = versioned.map((name) => `${name}?v=${version}`);
+const kept = ['./', ...named, 'manifest.webmanifest', 'icons/rimo-16.png', 'icons/rimo-32.png'];
+for (const file of kept.slice(1))
+    statSync(join(site, file.replace(/\?.*/, '')));
+const module = readFileSync(join(site, 'rimo.wasm'));
+writeFileSync(join(site, 'rimo.wasm.js'), `self.rimoModule = '${module.toString('base64')}';\n`);
+const quoted = (files) => files.map((file) => `'${file}'`).join(', ');
 const worker = readFileSync(workerTemplate, 'utf8')
     .replace('@VERSION@', version)
-    .replace("'@KEPT@'", kept.map((file) => `'${file}'`).join(', '));
+    .replace("'@NAMED@'", quoted(named))
+    .replace("'@KEPT@'", quoted(kept));
 if (worker.includes('@'))
     throw new Error(`${workerTemplate}: a placeholder is left`);
 writeFileSync(join(site, 'sw.js'), worker);

@@ -23,9 +23,11 @@ Form::Form(Application &application, const rimo::FormLayout &layout)
 
 void Form::attach()
 {
-    // The page holds the window's markup, written from the same layout.
+    // The page holds the window's markup, written from the same layout; the
+    // main window's shown.
     const std::string key(m_layout.className);
     m_frame = elementById(key);
+    m_shown = m_frame.call<bool>("hasAttribute", val("data-shown"));
     m_titleBar = m_frame.call<val>("querySelector", val(".title-bar"));
     const val close = m_titleBar.call<val>("querySelector", val(".close"));
     m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });

@@ -11,7 +11,6 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync}
     from 'node:fs';
-import {createServer, request as httpRequest} from 'node:http';
 import {tmpdir} from 'node:os';
 import {dirname, join, relative} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -21,6 +20,7 @@ import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../scripts/serve.mjs';
+import {firstVisit, keptOnce, proxy as slowProxy} from './proxy.mjs';
 
 const site = process.env.RIMO_SITE;
 const sources = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src', 'web');
@@ -169,20 +169,6 @@ async function shot(page, name) {
 
 const tick = () => new Promise((done) => setTimeout(done, 150));
 
-// Once the page's worker has kept the site: the addresses kept, each once.
-async function keptOnce(page) {
-    await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller)
-            await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
-    });
-    return (await page.waitForFunction(async () => {
-        const names = await caches.keys();
-        const keys = (await (await caches.open(names[names.length - 1])).keys()).map((request) => request.url);
-        return keys.length >= 6 && keys;
-    })).jsonValue();
-}
-
 // A copy of the site as another build would make it: its page and script
 // marked with `name`, and the site finished again as the build finishes it.
 function makeBuild(folder, name) {
@@ -195,48 +181,6 @@ function makeBuild(folder, name) {
         .replace('<title>', `<meta name="rimo-build" content="${name}">\n<title>`));
     execFileSync(process.execPath, [finish, build, page, workerTemplate]);
     return build;
-}
-
-// A proxy in front of one of the servers (`upstream`, or none: the network is
-// gone) that answers requests whose path matches `slow` six seconds late,
-// and logs each request: its path, what the browser asked it for (its
-// Sec-Fetch-Dest) and the bytes it was sent.
-async function slowProxy() {
-    const proxy = {upstream: null, slow: null, log: []};
-    const server = createServer((request, response) => {
-        const path = request.url;
-        const forward = () => {
-            if (!proxy.upstream) {
-                request.socket.destroy();
-                return;
-            }
-            const headers = {...request.headers};
-            delete headers.host;
-            const asked = httpRequest(new URL(path, proxy.upstream), {method: request.method, headers},
-                                      (answer) => {
-                let bytes = 0;
-                answer.on('data', (chunk) => {
-                    bytes += chunk.length;
-                });
-                answer.on('end', () => proxy.log.push({path, destination: request.headers['sec-fetch-dest'], bytes}));
-                response.writeHead(answer.statusCode, answer.headers);
-                answer.pipe(response);
-            });
-            asked.on('error', () => response.destroy());
-            request.pipe(asked);
-        };
-        if (proxy.slow?.test(path))
-            setTimeout(forward, 6000);
-        else
-            forward();
-    });
-    await new Promise((done) => server.listen(0, '127.0.0.1', done));
-    proxy.url = `http://127.0.0.1:${server.address().port}/`;
-    proxy.close = () => {
-        server.closeAllConnections();
-        server.close();
-    };
-    return proxy;
 }
 
 describe('the site', () => {
@@ -894,9 +838,11 @@ describe('the site', () => {
     test('takes typing before the program is there, and runs no press until it is', async () => {
         // The program's compile held back for a second.
         const page = await open({before: () => {
-            const instantiate = WebAssembly.instantiate;
-            WebAssembly.instantiate = (...args) => new Promise((done) => setTimeout(done, 1000))
-                .then(() => instantiate(...args));
+            for (const name of ['instantiate', 'instantiateStreaming']) {
+                const instantiate = WebAssembly[name];
+                WebAssembly[name] = (...args) => new Promise((done) => setTimeout(done, 1000))
+                    .then(() => instantiate(...args));
+            }
         }});
         await page.waitForSelector('#TForm1-Edit1:focus');
         await page.keyboard.type('12');
@@ -944,7 +890,7 @@ describe('the site', () => {
             const kept = await keptOnce(page);
             assert.deepEqual(kept.map((address) => new URL(address).pathname).sort(),
                              ['/', '/icons/rimo-16.png', '/icons/rimo-32.png', '/manifest.webmanifest', '/rimo.css',
-                              '/rimo.js']);
+                              '/rimo.js', '/rimo.wasm']);
             await page.reload();
             await page.goto(`${own.url}?again=1`);
             assert.deepEqual((await keptOnce(page)).sort(), kept.sort(), 'a query string added an entry');
@@ -996,7 +942,7 @@ describe('the site', () => {
             const waiting = await page.waitForFunction(async (old) => {
                 const names = await caches.keys();
                 const added = names.find((name) => !old.includes(name));
-                return added && (await (await caches.open(added)).keys()).length >= 6 && names;
+                return added && (await (await caches.open(added)).keys()).length >= 7 && names;
             }, {timeout: 30000}, keptOfA);
             const keptOfB = (await waiting.jsonValue()).filter((name) => !keptOfA.includes(name));
             assert.equal(keptOfB.length, 1);
@@ -1068,31 +1014,21 @@ describe('the site', () => {
     });
 
     test('downloads on a first visit little more than the page itself needs', async () => {
-        const proxy = await slowProxy();
-        proxy.upstream = url;
-        const context = await browser.createBrowserContext();
-        try {
-            const page = await open({context, address: proxy.url});
-            await keptOnce(page);
-            // What the page asked for, and what its worker fetched besides.
-            const pageBytes = proxy.log.filter((entry) => !['empty', 'serviceworker'].includes(entry.destination))
-                .reduce((sum, entry) => sum + entry.bytes, 0);
-            const all = proxy.log.reduce((sum, entry) => sum + entry.bytes, 0);
-            console.log(`first visit: ${all} B, the page's own ${pageBytes} B, ${proxy.log.length} requests`);
-            console.log(proxy.log.map((entry) => `${entry.destination} ${entry.path} ${entry.bytes}`).join('\n'));
-            assert.ok(all <= 1.2 * pageBytes, `a first visit took ${all} B, the page alone ${pageBytes} B`);
-            assert.ok(!proxy.log.some((entry) => entry.path.startsWith('/fonts/')), 'fonts the page does not use');
-            assert.ok(!proxy.log.some((entry) => entry.path === '/icons/rimo-256.png'), 'the largest icon');
-            assert.equal(proxy.log.filter((entry) => entry.path.startsWith('/rimo.js')).length, 1, 'the script twice');
-        } finally {
-            await context.close();
-            proxy.close();
-        }
+        const {page, all, log} = await firstVisit(browser, url);
+        console.log(`first visit: ${all} B, the page itself ${page} B, ${log.length} requests`);
+        assert.ok(all <= 1.2 * page, `a first visit took ${all} B, the page itself ${page} B`);
+        const paths = log.map((entry) => entry.path);
+        assert.ok(!paths.some((path) => path.startsWith('/fonts/')), 'fonts the page does not use');
+        assert.ok(!paths.includes('/icons/rimo-256.png'), 'the largest icon');
+        for (const program of ['/rimo.js', '/rimo.wasm'])
+            assert.equal(paths.filter((path) => path.split('?')[0] === program).length, 1, `${program} twice`);
     });
 
     test('keeps to its size budget', () => {
-        // Gzipped, as a server sends it: the program, the rest of the site
-        // without the fonts, and the fonts.
+        // Gzipped, as a server sends it: the program (its script and its
+        // WebAssembly), the rest of the site without the fonts, and the
+        // fonts. The build's compressed copies, and the WebAssembly again as
+        // a script for a page opened from a file, are the same bytes again.
         const files = [];
         const walk = (dir) => {
             for (const name of readdirSync(dir)) {
@@ -1104,13 +1040,13 @@ describe('the site', () => {
             }
         };
         walk(site);
-        const sum = (filter) => files.filter(([path]) => filter(path) && !/\.(gz|br)$/.test(path))
+        const sum = (filter) => files.filter(([path]) => filter(path) && !/\.(gz|br)$|^rimo\.wasm\.js$/.test(path))
             .reduce((total, [, size]) => total + size, 0);
-        const program = sum((path) => path === 'rimo.js');
+        const program = sum((path) => path === 'rimo.js' || path === 'rimo.wasm');
         const shell = sum((path) => !path.startsWith('fonts/'));
         const fonts = sum((path) => path.startsWith('fonts/'));
-        console.log(`gzipped: rimo.js ${program} B, the site without fonts ${shell} B, fonts ${fonts} B`);
-        assert.ok(program <= 40 * 1024, `rimo.js is ${program} B gzipped`);
+        console.log(`gzipped: the program ${program} B, the site without fonts ${shell} B, fonts ${fonts} B`);
+        assert.ok(program <= 40 * 1024, `the program is ${program} B gzipped`);
         assert.ok(shell <= 80 * 1024, `the site without fonts is ${shell} B gzipped`);
         assert.ok(fonts <= 320 * 1024, `the fonts are ${fonts} B gzipped`);
     });

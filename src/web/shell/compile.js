@@ -1,10 +1,54 @@
-// The program's WebAssembly lies in this script as a data: address, which the
-// page's security policy allows no fetch of. It is decoded where it lies and
-// compiled asynchronously, off the page's main thread: the page paints, and
-// its first field takes typing, while it compiles.
+// The program's WebAssembly, compiled off the page's main thread while the
+// page paints and its first field takes typing. It lies beside this script,
+// of the same version (rimo.wasm?v=...): served over the network it is
+// compiled as it streams in; opened from a file, which cannot be fetched,
+// it comes as a script (rimo.wasm.js) that holds it as base64. The program
+// starts once the page's markup is all there: this script is loaded async,
+// so it may run before that.
+var rimoScript = document.currentScript;
+
 Module['instantiateWasm'] = function (imports, receiveInstance) {
-    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
-        receiveInstance(result.instance, result.module);
+    var address = function (name) {
+        var url = new URL(name, rimoScript.src);
+        url.search = new URL(rimoScript.src).search;
+        return url.href;
+    };
+    var compiled;
+    if (location.protocol === 'file:') {
+        compiled = new Promise(function (done, failed) {
+            var script = document.createElement('script');
+            script.src = address('rimo.wasm.js');
+            script.onload = function () {
+                var text = atob(self.rimoModule);
+                delete self.rimoModule;
+                var bytes = new Uint8Array(text.length);
+                for (var i = 0; i < text.length; ++i)
+                    bytes[i] = text.charCodeAt(i);
+                done(WebAssembly.instantiate(bytes, imports));
+            };
+            script.onerror = failed;
+            // Before this one: the program's own script stays the page's last.
+            rimoScript.parentNode.insertBefore(script, rimoScript);
+        });
+    } else {
+        var fetchModule = function () {
+            return fetch(address('rimo.wasm'), {credentials: 'same-origin'});
+        };
+        // A host that sends it under another type than application/wasm:
+        // compiled from its bytes instead.
+        compiled = WebAssembly.instantiateStreaming(fetchModule(), imports).catch(function () {
+            return fetchModule().then(function (response) {
+                return response.arrayBuffer();
+            }).then(function (bytes) {
+                return WebAssembly.instantiate(bytes, imports);
+            });
+        });
+    }
+    var parsed = document.readyState !== 'loading' ? Promise.resolve() : new Promise(function (done) {
+        document.addEventListener('DOMContentLoaded', done, {once: true});
+    });
+    Promise.all([compiled, parsed]).then(function (results) {
+        receiveInstance(results[0].instance, results[0].module);
     }, function (error) {
         abort(error);
     });

@@ -19,6 +19,7 @@
 //   kept when first used.
 const version = '@VERSION@';
 const keep = `rimo-${version}`;
+const named = ['@NAMED@']; // by the page
 const kept = ['@KEPT@'];
 const patience = 4000; // milliseconds
 
@@ -28,7 +29,7 @@ function giveUpAfter(milliseconds) {
 
 // The page, if it asks for this version's files.
 async function pageOfThisVersion(cache) {
-    const asks = (text) => kept.filter((file) => file.includes('?v=')).every((file) => text.includes(`"${file}"`));
+    const asks = (text) => named.every((file) => text.includes(`"${file}"`));
     for (const mode of ['force-cache', 'reload']) {
         const response = await fetch('./', {cache: mode});
         if (response.ok && asks(await response.clone().text()))
