@@ -1013,6 +1013,29 @@ describe('the site', () => {
         }
     });
 
+    test('arrives compressed, with its policy as a header that keeps it out of frames', async () => {
+        const page = await browser.newPage();
+        const answers = new Map();
+        page.on('response', (response) => answers.set(new URL(response.url()).pathname, response.headers()));
+        await page.goto(url);
+        await page.waitForSelector('#TForm1-Button1:not([disabled])');
+        for (const path of ['/', '/rimo.css', '/rimo.js', '/rimo.wasm']) {
+            assert.equal(answers.get(path)?.['content-encoding'], 'br', path);
+            assert.equal(answers.get(path)?.vary, 'Accept-Encoding', path);
+        }
+        assert.match(answers.get('/')['content-security-policy'], /frame-ancestors 'none'/);
+        // Framed, by a page of its own site even, it does not load.
+        await page.evaluate((address) => {
+            const frame = document.createElement('iframe');
+            frame.src = address;
+            document.body.append(frame);
+            return new Promise((done) => frame.addEventListener('load', done, {once: true}));
+        }, url);
+        const framed = page.frames().find((frame) => frame !== page.mainFrame());
+        assert.equal(await framed.$('#TForm1'), null, 'the page loaded in a frame');
+        await page.close();
+    });
+
     test('downloads on a first visit little more than the page itself needs', async () => {
         const {page, all, log} = await firstVisit(browser, url);
         console.log(`first visit: ${all} B, the page itself ${page} B, ${log.length} requests`);
