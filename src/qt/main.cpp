@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "actionboundary.h"
 #include "applicationicon.h"
 #include "form.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     rimo::applicationTitle();
+    rimo::installAccessibility();
     // Lets Wayland compositors match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rimo_game.Rimo"));
 

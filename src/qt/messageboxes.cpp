@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 namespace rimo {
@@ -19,13 +20,24 @@ QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, cons
                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
 {
     const QString shown = QString::fromStdString(breakableForDisplay(text.toStdString()));
+    // When the box goes, the window it belongs to is active again, with the
+    // focus where it was: a window manager may activate another one (openbox
+    // activates the main window), and the player's next keys would go there.
+    const QPointer<QWidget> window = parent ? parent->window() : nullptr;
+    const QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
     QMessageBox box(icon, applicationTitle(), shown, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(escape);
     giveIcon(&box);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (window && window->isVisible() && !window->isMinimized()) {
+        window->activateWindow();
+        if (focus && focus->isEnabled() && focus->window() == window)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
 }
 
 } // namespace

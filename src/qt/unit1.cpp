@@ -19,6 +19,10 @@ TForm1::TForm1(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *parent
     rimo::prepareForm(this, ui->Edit1);
     ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::PileFieldName));
     ui->Edit2->setAccessibleName(QString::fromUtf8(rimo::LimitFieldName));
+    // The labels name the fields beside them: a screen reader reads them with
+    // the fields, not again among the window's other texts.
+    ui->Label2->setBuddy(ui->Edit1);
+    ui->Label3->setBuddy(ui->Edit2);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 

@@ -1,6 +1,7 @@
 #include "unit2.h"
 #include "ui_unit2.h"
 
+#include "accessibility.h"
 #include "applicationicon.h"
 #include "form.h"
 #include "messageboxes.h"
@@ -30,6 +31,7 @@ TForm2::TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner)
     , m_owner(owner)
 {
     ui->setupUi(this);
+    m_announcer = new rimo::Announcer(this);
     rimo::prepareForm(this, ui->Edit1);
     // No label names the take field.
     ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::TakeFieldName));
@@ -50,6 +52,18 @@ TForm2::~TForm2()
 void TForm2::Button1Click()
 {
     rimo::runAction(m_boundary, [this] { m_game.move(*this); });
+    announceState(true);
+}
+
+void TForm2::announceState(bool aloud)
+{
+    const QString status = QString::fromStdString(rimo::playStatus(
+        ui->Label5->text().toStdString(), !ui->Label3->isHidden(), ui->Label6->text().toStdString()));
+    if (status == ui->Button1->accessibleDescription())
+        return;
+    rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, status);
+    if (aloud)
+        m_announcer->say(status);
 }
 
 std::string TForm2::takeText() const
@@ -103,6 +117,8 @@ void TForm2::show()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     m_minimizedWithOwner = false;
+    // Read with the field, which gets the focus as the window opens.
+    announceState(false);
     QWidget::show();
     raise();
     activateWindow();
@@ -134,9 +150,14 @@ void TForm2::setVisible(bool visible)
         if (first)
             rimo::giveIcon(this);
     }
+    // Closed while active, it hands activation to the window it belongs to,
+    // whatever the window manager would pick.
+    const bool handOver = !visible && isVisible() && isActiveWindow() && m_owner && m_owner->isVisible();
     QWidget::setVisible(visible);
     if (!visible)
         m_minimizedWithOwner = false;
+    if (handOver)
+        m_owner->activateWindow();
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 
 namespace rimo {
 class ActionBoundary;
+class Announcer;
 }
 
 #include <QWidget>
@@ -45,11 +46,16 @@ protected:
 
 private:
     void placeOnScreen();
+    // The count with what it counts, and whose turn it is or who won, for a
+    // screen reader: kept with the field and the button, and said aloud when
+    // `aloud`.
+    void announceState(bool aloud);
 
     Ui::TForm2 *ui;
     rimo::Game &m_game;
     rimo::ActionBoundary &m_boundary;
     QWidget *m_owner;
+    rimo::Announcer *m_announcer;
     bool m_shownBefore = false; // placed and given its icon
     bool m_minimizedWithOwner = false;
 };

@@ -72,11 +72,14 @@ Application::Application()
     on(window(), "page", "keydown", [this](const val &event) {
         if (event["key"].as<std::string>() != "F6" || event["altKey"].as<bool>())
             return;
-        event.call<void>("preventDefault");
-        switchWindow(event["shiftKey"].as<bool>());
+        switchWindow(event);
     });
     // What changes on the windows, in words: visually hidden.
     m_status = document().call<val>("querySelector", val(".announcement"));
+    // What lies over the windows while a box is open: a click there goes
+    // nowhere, and the focus stays in the box.
+    m_backdrop = document().call<val>("querySelector", val(".backdrop"));
+    on(m_backdrop, "backdrop", "pointerdown", [](const val &event) { event.call<void>("preventDefault"); });
     // Served over the network, the site keeps itself for playing offline;
     // opened from a file it needs no keeping.
     const val navigator = val::global("navigator");
@@ -142,9 +145,32 @@ void Application::addForm(Form &form)
 
 void Application::activated(Form &form)
 {
+    m_active = &form;
     for (Form *other : m_forms)
         other->setActive(other == &form);
     form.setStackingOrder(++m_front);
+}
+
+void Application::closed(Form &form)
+{
+    for (Form *other : m_forms) {
+        if (other != &form && other->shown()) {
+            other->activate();
+            return;
+        }
+    }
+}
+
+void Application::setBehindBox(bool behind)
+{
+    m_desktop.set("inert", behind);
+    m_backdrop.set("hidden", !behind);
+}
+
+void Application::refocus()
+{
+    if (m_active && m_active->shown())
+        m_active->activate();
 }
 
 bool Application::stacked() const
@@ -169,20 +195,26 @@ void Application::announce(std::string_view text)
     setText(m_status, text);
 }
 
-void Application::switchWindow(bool backwards)
+void Application::switchWindow(const val &event)
 {
     // Not out of an open box: it is modal, as on a desktop.
-    if (m_boundary.busy())
+    if (m_boundary.busy()) {
+        event.call<void>("preventDefault");
         return;
+    }
     std::vector<Form *> shown;
     for (Form *form : m_forms)
         if (form->shown())
             shown.push_back(form);
+    // With one window there is no other: the browser's own F6 goes on (to
+    // its address bar, say).
     if (shown.size() < 2)
         return;
+    event.call<void>("preventDefault");
     const auto at = std::find_if(shown.begin(), shown.end(), [](Form *form) { return form->holdsFocus(); });
     const std::size_t from = at == shown.end() ? 0 : std::size_t(at - shown.begin());
     const std::size_t count = shown.size();
+    const bool backwards = event["shiftKey"].as<bool>();
     shown[(from + (backwards ? count - 1 : 1)) % count]->activate();
 }
 
@@ -194,6 +226,11 @@ void Application::end()
     m_boundary.end();
     m_desktop.call<void>("remove");
     m_desktop = val::null();
+    m_backdrop.set("hidden", true);
+    m_backdrop = val::null();
+    m_active = nullptr;
+    // Nothing of the game is left to hear.
+    setText(m_status, "");
     // The windows are gone: their elements, and the handlers that hold some,
     // go with them. A handler that ends the program runs from a copy.
     for (Form *form : m_forms)

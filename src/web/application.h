@@ -52,6 +52,14 @@ public:
     void addForm(Form &form);
     // A window was clicked or took the focus: it comes to the front.
     void activated(Form &form);
+    // A window was closed: the keyboard goes to another that shows.
+    void closed(Form &form);
+    // A box is open (or no longer): the windows behind it take no click, key
+    // or focus.
+    void setBehindBox(bool behind);
+    // A box was answered: the window that was active is again, with the
+    // keyboard where it was.
+    void refocus();
     // Places the windows for the page's size, as the style sheet lays them.
     void layOut();
     // Whether the style sheet lays the windows one above the other, for the
@@ -71,9 +79,9 @@ public:
     void run(Form &mainForm);
 
 private:
-    // F6, Shift+F6 or Ctrl+F6: the keyboard goes to the other window, as a
-    // desktop's window manager lets it (a page has no Alt+Tab).
-    void switchWindow(bool backwards);
+    // F6, Shift+F6 or Ctrl+F6 (`event`): the keyboard goes to the other
+    // window, as a desktop's window manager lets it (a page has no Alt+Tab).
+    void switchWindow(const val &event);
 
     std::string m_title;
     val m_status = val::null();
@@ -81,6 +89,8 @@ private:
     rimo::ActionBoundary m_boundary;
     std::map<std::string, Handler, std::less<>> m_handlers;
     std::vector<Form *> m_forms;
+    Form *m_active = nullptr;
+    val m_backdrop = val::null();
     int m_front = 0;
     bool m_stacked = false; // as the windows were last placed
     bool m_ended = false;

@@ -206,6 +206,15 @@ void focusWithoutScrolling(const val &element)
     element.call("focus", options);
 }
 
+void focusInView(const val &element)
+{
+    focusWithoutScrolling(element);
+    const val options = val::object();
+    options.set("block", "nearest");
+    options.set("inline", "nearest");
+    element.call("scrollIntoView", options);
+}
+
 val copyOfTemplate(std::string_view id)
 {
     return elementById(id)["content"]["firstElementChild"].call<val>("cloneNode", val(true));

@@ -101,6 +101,10 @@ void setValue(const val &field, std::string_view text);
 // Focuses an element without scrolling the page: where the windows lie is
 // the application's.
 void focusWithoutScrolling(const val &element);
+// Focuses an element and scrolls the page, if it must, the least that puts
+// it in view: where the windows lie one above the other, or the page is
+// zoomed, a control may lie outside it.
+void focusInView(const val &element);
 
 // A copy of the first element of the page's <template> of that id.
 val copyOfTemplate(std::string_view id);

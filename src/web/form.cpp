@@ -30,7 +30,7 @@ void Form::attach()
     m_shown = m_frame.call<bool>("hasAttribute", val("data-shown"));
     m_titleBar = m_frame.call<val>("querySelector", val(".title-bar"));
     const val close = m_titleBar.call<val>("querySelector", val(".close"));
-    m_application.on(close, key + "/close", "click", [this](const val &) { closeClick(); });
+    m_application.on(close, key + "/close", "click", [this](const val &) { this->close(); });
     m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
     m_application.on(m_titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
     // A drag ends where the pointer goes up, or where the browser takes the
@@ -110,6 +110,11 @@ void Form::show()
         options.set("block", "nearest");
         m_frame.call<void>("scrollIntoView", options);
     }
+}
+
+void Form::close()
+{
+    runAction([this] { closeClick(); });
 }
 
 void Form::activate()

@@ -44,12 +44,15 @@ public:
     // Brings a shown window to the front with the keyboard, to the control
     // that last had it (F6 from the other window, say).
     void activate();
+    // What its close box does, by a click or its keys (Shift+F4), as one
+    // action: never while another runs (a box is open, say).
+    void close();
     bool shown() const;
     bool holdsFocus() const;
 
     // The program has ended and the window is gone from the page: the form
     // lets go of every element it held.
-    void detach();
+    virtual void detach();
 
     // Side by side, for the application: where the player left it, or where
     // it first opens, on the page.

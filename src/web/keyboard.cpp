@@ -48,6 +48,11 @@ void KeyboardRules::attach(Form &form, const std::string &key, const val &frame,
                    && indexOf(target) >= 0 && !isField(target)) {
             event.call<void>("preventDefault");
             step(target, name == "ArrowDown" || name == "ArrowRight");
+        } else if (name == "F4" && event["shiftKey"].as<bool>() && !event["altKey"].as<bool>()
+                   && !event["ctrlKey"].as<bool>() && !event["metaKey"].as<bool>()) {
+            // What Alt+F4 is to a desktop's window, which a page cannot have.
+            event.call<void>("preventDefault");
+            m_form->close();
         }
     });
     m_application.on(frame, key, "focusin", [this](const val &event) {
@@ -120,7 +125,7 @@ int KeyboardRules::indexOf(const val &control) const
 
 void KeyboardRules::focus(const val &control, bool selectAll)
 {
-    focusWithoutScrolling(control);
+    focusInView(control);
     if (selectAll && isField(control))
         control.call<void>("select");
 }

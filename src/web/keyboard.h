@@ -6,7 +6,7 @@
 // the focus selects its whole text; Enter in a field selects its whole text
 // and presses nothing; Enter and Space press a focused button (the page does
 // that), and the arrow keys on a button step through the tab order; Escape
-// does nothing. A click into a window that has no focused control gives the
+// does nothing; Shift+F4 closes the window, as its close box does. A click into a window that has no focused control gives the
 // focus back to the control that last had it, or else to its first tab stop.
 
 #include "dom.h"

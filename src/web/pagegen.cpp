@@ -102,27 +102,35 @@ std::vector<const ControlLayout *> readingOrder(std::span<const ControlLayout> c
 }
 
 // A window's or a box's title bar: the caption and a close box, named once
-// and in the window system's language. Not a <header>: no banner of the page.
-std::string titleBar(std::string_view caption)
+// and in the window system's language, with the keys that close a window.
+// Not a <header>: no banner of the page.
+std::string titleBar(std::string_view caption, std::string_view closeKeys = {})
 {
+    const std::string keys = closeKeys.empty() ? "" : " aria-keyshortcuts=\"" + std::string(closeKeys) + "\"";
     return "<div class=\"title-bar\"><span class=\"caption\">" + escaped(caption)
         + "</span><button class=\"close\" type=\"button\" aria-label=\"" + std::string(rimo::CloseText)
-        + "\" lang=\"en\" tabindex=\"-1\"></button></div>\n";
+        + "\" lang=\"en\" tabindex=\"-1\"" + keys + "></button></div>\n";
 }
 
 // One window: its frame, title bar and client area, and its controls in
-// reading order. The main window shows from the start. A text of several
-// lines (the rules) describes the window it stands in.
+// reading order. The main window shows from the start. The window is
+// described by a text of several lines it holds (the rules), or else by its
+// state in words (the play window's count and turn, kept by the program),
+// and by the keys that go to the other window and close this one.
 void markup(std::ostream &html, const FormLayout &form, bool shown)
 {
     const std::string key(form.className);
-    std::string description;
+    std::string described = key + "-state";
     for (const ControlLayout &control : form.controls)
         if (!control.lines.empty())
-            description = " aria-describedby=\"" + key + "-" + std::string(rimo::controlName(control.id)) + "\"";
+            described = key + "-" + std::string(rimo::controlName(control.id));
     html << "<section class=\"window\" id=\"" << key << "\" role=\"dialog\" aria-label=\""
-         << escaped(form.caption) << "\"" << description << (shown ? " data-shown data-active" : "") << ">\n"
-         << titleBar(form.caption) << "<div class=\"client\">\n";
+         << escaped(form.caption) << "\" aria-describedby=\"" << described << " " << key << "-keys\""
+         << " aria-keyshortcuts=\"" << rimo::OtherWindowKeys << "\"" << (shown ? " data-shown data-active" : "")
+         << ">\n" << titleBar(form.caption, rimo::CloseWindowKeys) << "<div class=\"client\">\n";
+    if (described == key + "-state")
+        html << "<span id=\"" << key << "-state\" hidden></span>\n";
+    html << "<span id=\"" << key << "-keys\" hidden>" << escaped(rimo::WindowKeysText) << "</span>\n";
     for (const ControlLayout *control : readingOrder(form.controls)) {
         const std::string name(rimo::controlName(control->id));
         const std::string id = key + "-" + name;
@@ -240,7 +248,7 @@ int main(int argc, char *argv[])
     windows << "<main class=\"desktop\">\n";
     markup(windows, rimo::TFORM1, true);
     markup(windows, rimo::TFORM2, false);
-    windows << "</main>\n<p class=\"announcement\" role=\"status\"></p>\n";
+    windows << "</main>\n<div class=\"backdrop\" hidden></div>\n<p class=\"announcement\" role=\"status\"></p>\n";
     boxTemplate(windows);
     endedTemplate(windows);
     text.replace(at, Marker.size(), windows.str());

@@ -11,6 +11,7 @@ TForm2 *Form2 = nullptr;
 TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
     : Form(application, rimo::TFORM2)
     , m_game(game)
+    , m_state(rimo::web::elementById("TForm2-state"))
 {
 }
 
@@ -18,14 +19,18 @@ void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
     if (!application().ended())
-        announceState();
+        describeState(true);
 }
 
 // The count with what it counts, and whose turn it is or who won, in the
-// game's own words.
-void TForm2::announceState()
+// game's own words: the window's description, and said at once when
+// `aloud`.
+void TForm2::describeState(bool aloud)
 {
-    application().announce(rimo::playStatus(text(rimo::Label5), firstIndicatorVisible(), text(rimo::Label6)));
+    const std::string state = rimo::playStatus(text(rimo::Label5), firstIndicatorVisible(), text(rimo::Label6));
+    rimo::web::setText(m_state, state);
+    if (aloud)
+        application().announce(state);
 }
 
 std::string TForm2::takeText() const
@@ -76,8 +81,9 @@ void TForm2::setSecondIndicatorVisible(bool visible)
 
 void TForm2::show()
 {
+    // Read as the window opens, with it.
+    describeState(false);
     Form::show();
-    announceState();
 }
 
 void TForm2::showMessage(const std::string &text)
@@ -85,10 +91,18 @@ void TForm2::showMessage(const std::string &text)
     rimo::web::showMessage(application(), text);
 }
 
-// Closing only hides it; the next Start shows it again as it was left.
+void TForm2::detach()
+{
+    m_state = rimo::web::val::null();
+    Form::detach();
+}
+
+// Closing only hides it; the next Start shows it again as it was left. The
+// keyboard goes to the setup window.
 void TForm2::closeClick()
 {
     hide();
+    application().closed(*this);
 }
 
 // The designed place.

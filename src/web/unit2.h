@@ -23,14 +23,17 @@ public:
     void show() override; // shows it, or brings it to the front, with the keyboard
     void showMessage(const std::string &text) override;
 
+    void detach() override;
+
 protected:
     void closeClick() override;
     rimo::Point firstPlace() const override;
 
 private:
-    void announceState();
+    void describeState(bool aloud);
 
     rimo::Game &m_game;
+    rimo::web::val m_state; // what describes the window: its count and turn
 };
 
 extern TForm2 *Form2;

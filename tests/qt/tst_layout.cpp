@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "texts.h"
 #include "windowsfixture.h"
 
@@ -196,10 +197,13 @@ void TestLayout::controls()
 void TestLayout::creationOrderAndStacking()
 {
     Windows windows;
+    // The controls of the layout: not what the play window says to a screen
+    // reader through, which draws nothing.
     const auto names = [](QWidget *form) {
         QStringList list;
         for (QObject *child : form->children())
-            if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+            if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
+                && !qobject_cast<rimo::Announcer *>(child))
                 list << child->objectName();
         return list;
     };

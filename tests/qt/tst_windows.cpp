@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "applicationicon.h"
 #include "form.h"
 #include "messageboxes.h"
@@ -50,6 +51,9 @@ private slots:
     void countLabelGrowsToTheRight();
     void fieldsTakeLongText();
     void accessibleNames();
+    void screenReaderHearsTheGame();
+    void boxGivesItsWindowBack_data();
+    void boxGivesItsWindowBack();
     void playWindowBelongsToSetupWindow_data();
     void playWindowBelongsToSetupWindow();
     void startRestoresMinimisedPlayWindow();
@@ -546,11 +550,99 @@ void TestWindows::accessibleNames()
     QCOMPARE(name(windows.startButton()), QStringLiteral("Розпочати гру"));
     for (QWidget *form : {static_cast<QWidget *>(windows.form1.get()), static_cast<QWidget *>(windows.form2)}) {
         for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (control->isWindow())
+            if (control->isWindow() || qobject_cast<rimo::Announcer *>(control))
                 continue;
             QVERIFY2(!name(control).trimmed().isEmpty(), qPrintable(control->objectName()));
         }
     }
+}
+
+// What a screen reader is given: the forms as dialogs (it reads their texts
+// as they open), a field's text whole, and the count and whose turn it is
+// after every action, said aloud and kept with the play window's controls.
+void TestWindows::screenReaderHearsTheGame()
+{
+    Windows windows;
+    QVERIFY(windows.showSetup());
+    const auto accessible = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); };
+    QCOMPARE(accessible(windows.form1.get())->role(), QAccessible::Dialog);
+    QCOMPARE(accessible(windows.form2)->role(), QAccessible::Dialog);
+    // A label that names a field is read with it, not again with the window.
+    const auto labelled = accessible(windows.pileField())->relations(QAccessible::Label);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->text(QAccessible::Name), QStringLiteral("Кількість предметів"));
+
+    // "20" is one run of text: Qt 6.4's own answer, a run of no length, has
+    // a screen reader read "2".
+    windows.typeInto(windows.pileField(), QStringLiteral("20"));
+    QAccessibleTextInterface *text = accessible(windows.pileField())->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(0, 2), QStringLiteral("20"));
+    for (int offset : {0, 1}) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 2));
+    }
+    windows.pileField()->selectAll();
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(0, 2));
+
+    const auto heard = [&] { return windows.moveButton()->accessibleDescription(); };
+    auto *announcer = windows.form2->findChild<rimo::Announcer *>();
+    QVERIFY(announcer);
+    QCOMPARE(accessible(announcer)->role(), QAccessible::Notification);
+    QVERIFY(windows.playing("20", "20"));
+    QCOMPARE(heard(), QStringLiteral("залишилось 20 предметів. Перший гравець"));
+    QCOMPARE(windows.takeField()->accessibleDescription(), heard());
+    windows.move("3");
+    QCOMPARE(heard(), QStringLiteral("залишилось 17 предметів. Другий гравець"));
+    QVERIFY(announcer->isVisible());
+    QCOMPARE(accessible(announcer)->text(QAccessible::Name), heard());
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    windows.move("16");
+    QCOMPARE(heard(), QStringLiteral("залишилось 1 предметів. гра закінчилась,вітаємо другого гравця"));
+    QCOMPARE(accessible(announcer)->text(QAccessible::Name), heard());
+}
+
+// When a box closes, its window is active again with the focus where it
+// was, whatever the window manager would pick: the refusal gives the play
+// window back, the error box the window the action ran in.
+void TestWindows::boxGivesItsWindowBack_data()
+{
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refusal") << "4" << "брати не більше 3";
+    QTest::newRow("error") << "x" << "\"x\" is an invalid integer." + ErrorTail;
+}
+
+void TestWindows::boxGivesItsWindowBack()
+{
+    QFETCH(QString, take);
+    QFETCH(QString, text);
+    if (Windows::onWayland())
+        QSKIP("Wayland gives activation to no client that asks for it");
+    Windows windows;
+    QVERIFY(windows.playing("20", "3"));
+    windows.typeInto(windows.takeField(), take);
+    windows.moveButton()->setFocus(Qt::TabFocusReason);
+    // While the box is up the setup window is made the active one, as a
+    // window manager may make it.
+    BoxAnswerer box(BoxAnswerer::button(QMessageBox::Ok), [&] { QApplication::setActiveWindow(windows.form1.get()); });
+    QTest::keyClick(windows.moveButton(), Qt::Key_Space);
+    QVERIFY(box.box.seen);
+    QCOMPARE(box.box.text, text);
+    QTRY_COMPARE(QApplication::activeWindow(), windows.form2);
+    QCOMPARE(QApplication::focusWidget(), windows.moveButton());
+
+    // Closed while active, the play window hands activation to the setup
+    // window.
+    windows.form2->close();
+    QTRY_COMPARE(QApplication::activeWindow(), windows.form1.get());
 }
 
 void TestWindows::playWindowBelongsToSetupWindow_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibility.h"
 #include "actionboundary.h"
 #include "game.h"
 #include "messageboxes.h"
@@ -28,7 +29,7 @@ struct Windows
     TForm2 *form2 = nullptr;
 
     Windows()
-        : form1(std::make_unique<TForm1>(game, boundary))
+        : form1((rimo::installAccessibility(), std::make_unique<TForm1>(game, boundary)))
         , form2Owned(std::make_unique<TForm2>(game, boundary, form1.get()))
         , form2(form2Owned.get())
     {

@@ -408,7 +408,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), 'двадцять');
         await (await startButton(page)).click();
         const report = await box(page);
-        assert.deepEqual(report, {role: 'alertdialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
+        assert.deepEqual(report, {role: 'dialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
                                   buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
         // The typed text isolated from the English sentence around it.
         assert.ok(await page.$eval('dialog[open] .text', (t) => t.lang === 'en'
@@ -589,7 +589,12 @@ describe('the site', () => {
         const status = async () => page.$eval('[role="status"]', (e) => e.textContent);
         await startGame(page, '20', '3');
         assert.equal(await focusedId(page), 'TForm2-Edit1');
-        assert.equal(await status(), 'залишилось 20 предметів. Перший гравець');
+        // The play window, which the focus enters, says its count and turn:
+        // said once, not again by the line that tells what changed.
+        const described = async (caption) => (await page.accessibility.snapshot({
+            root: await page.$(`section[aria-label="${caption}"]`), interestingOnly: false})).description;
+        assert.equal(await described(playCaption), 'залишилось 20 предметів. Перший гравець Інше вікно: F6. Закрити вікно: Shift+F4.');
+        assert.equal(await status(), '');
         // F6 and Shift+F6 (and Ctrl+F6) to the control that last had the
         // focus in the other window: no keyboard trap.
         await page.keyboard.press('F6');
@@ -628,6 +633,7 @@ describe('the site', () => {
         const setup = await page.$('section[aria-label="Гра Рімо"]');
         const tree = await page.accessibility.snapshot({root: setup, interestingOnly: false});
         assert.ok(tree.description.startsWith('Гра Рімо . У початковий'), tree.description);
+        assert.ok(tree.description.endsWith('Інше вікно: F6. Закрити вікно: Shift+F4.'), tree.description);
         // English where the window system's words are; no banner; a close
         // box named once.
         assert.deepEqual(await page.$$eval('.close', (all) => all.map((e) => e.lang)), ['en', 'en']);
@@ -635,6 +641,11 @@ describe('the site', () => {
         const close = await page.accessibility.snapshot({root: await page.$('section[aria-label="Гра Рімо"] .close'),
                                                         interestingOnly: false});
         assert.deepEqual([close.name, close.description ?? ''], ['Close', '']);
+        // The keys a window offers, where assistive technology looks for them.
+        assert.deepEqual(await page.$$eval('.window', (all) => all.map((e) => e.getAttribute('aria-keyshortcuts'))),
+                         ['F6 Shift+F6', 'F6 Shift+F6']);
+        assert.deepEqual(await page.$$eval('.window .close', (all) => all.map((e) => e.getAttribute('aria-keyshortcuts'))),
+                         ['Shift+F4', 'Shift+F4']);
         await typeInto(await pileField(page), 'x');
         await (await startButton(page)).click();
         assert.deepEqual(await page.$$eval('dialog[open] [lang="en"]',
@@ -645,6 +656,63 @@ describe('the site', () => {
         await ended(page);
         assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Почати знову');
         assert.equal(await page.$eval('[role="alert"]', (e) => e.textContent), 'Гру завершено.');
+        // Nothing of the game is left to hear.
+        assert.equal(await status(), '');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('keeps the keyboard in the game: closing a window, Tab in a box, F6 with one window', async () => {
+        const page = await open();
+        // With one window shown, F6 is the browser's own: not held back.
+        const f6 = () => page.evaluate(() => {
+            const event = new KeyboardEvent('keydown', {key: 'F6', bubbles: true, cancelable: true});
+            document.activeElement.dispatchEvent(event);
+            return event.defaultPrevented;
+        });
+        assert.equal(await f6(), false);
+        await startGame(page, '20', '3');
+        assert.equal(await f6(), true);
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await page.keyboard.press('F6');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        // Shift+F4 closes a window as its close box does; the keyboard goes to
+        // the other window, never to the page itself.
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('F4');
+        await page.keyboard.up('Shift');
+        assert.equal(await isShown(page, playCaption), false);
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        await (await startButton(page)).click();
+        await (await windowOf(page, playCaption)).$('.close').then((close) => close.click());
+        assert.equal(await isShown(page, playCaption), false);
+        assert.equal(await focusedId(page), 'TForm1-Button1');
+        // Tab and Shift+Tab go round a box's buttons.
+        await typeInto(await pileField(page), 'x');
+        await (await startButton(page)).click();
+        await box(page);
+        const focusedText = () => page.evaluate(() => document.activeElement.textContent);
+        for (const [key, expected] of [['Tab', 'Cancel'], ['Tab', 'OK'], ['Tab', 'Cancel']])
+            await page.keyboard.press(key).then(async () => assert.equal(await focusedText(), expected));
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        assert.equal(await focusedText(), 'Cancel');
+        // A script's click on a window's close box behind the box: one action
+        // at a time holds for it too.
+        await page.evaluate(() => document.querySelector('#TForm1 .close').click());
+        await tick();
+        assert.equal(await page.$('.ended'), null, 'the program ended behind the box');
+        assert.ok(await page.$('#TForm1[data-shown]'));
+        assert.equal(await page.$$eval('dialog[open]', (all) => all.length), 1);
+        // The windows behind it take nothing; the line a screen reader hears
+        // the game's changes from stays.
+        assert.equal(await page.$eval('.desktop', (e) => e.inert), true);
+        assert.ok(await page.$('::-p-aria([role="status"])'));
+        await answer(page, 'OK');
+        assert.equal(await page.$eval('.desktop', (e) => e.inert), false);
+        assert.equal(await focusedId(page), 'TForm1-Button1');
         assert.deepEqual(page.errors, []);
         await page.close();
     });
