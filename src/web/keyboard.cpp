@@ -147,8 +147,12 @@ void KeyboardRules::step(const val &from, bool forward)
 
 void KeyboardRules::focusWindow()
 {
-    if (holdsFocus())
+    // Where the browser kept the focus (a box gave it back, say), it is
+    // brought into view all the same.
+    if (holdsFocus()) {
+        focusInView(activeElement());
         return;
+    }
     if (!m_lastFocus.isNull() && usable(m_lastFocus)) {
         focus(m_lastFocus, false);
         return;

@@ -740,6 +740,43 @@ describe('the site', () => {
                 assert.ok(setup.y >= 0, JSON.stringify(setup));
             }
             await shot(page, `start-${viewport.width}x${viewport.height}.png`);
+            // Wherever the keyboard goes, the control it goes to is in view
+            // (by Tab and Shift+Tab, by F6, and back from a box): whole where
+            // the windows lie one above the other, scaled, and the page
+            // scrolls; at least in part where they lie side by side on a
+            // page that clips them.
+            const stacked = await page.evaluate(
+                () => getComputedStyle(document.documentElement).getPropertyValue('--layout').trim() === 'stacked');
+            const inView = async (how) => {
+                const box = await page.evaluate(() => {
+                    const rect = document.activeElement.getBoundingClientRect();
+                    return {id: document.activeElement.id || document.activeElement.textContent,
+                            top: rect.top, bottom: rect.bottom, left: rect.left, right: rect.right};
+                });
+                const whole = box.top >= 0 && box.bottom <= viewport.height + 1 && box.left >= 0
+                    && box.right <= viewport.width + 1;
+                const part = box.top < viewport.height && box.bottom > 0 && box.left < viewport.width && box.right > 0;
+                assert.ok(stacked ? whole : part, `${how}: ${JSON.stringify(box)}`);
+            };
+            for (const key of ['Tab', 'Tab', 'F6', 'Tab', 'Tab', 'Tab', 'F6', 'Tab']) {
+                await page.keyboard.press(key);
+                await inView(key);
+            }
+            await page.keyboard.down('Shift');
+            for (const key of ['Tab', 'F6', 'Tab']) {
+                await page.keyboard.press(key);
+                await inView(`Shift+${key}`);
+            }
+            await page.keyboard.up('Shift');
+            await typeInto(await takeField(page), '9');
+            await page.evaluate(() => window.scrollTo(0, 0));
+            await (await moveButton(page)).focus();
+            await page.keyboard.press('Enter');
+            await box(page);
+            await inView('the box');
+            await page.keyboard.press('Enter');
+            await page.waitForSelector('dialog[open]', {hidden: true});
+            await inView('back from the box');
             await page.close();
         });
     }
