@@ -15,6 +15,7 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <fstream>
 #include <iomanip>
@@ -66,6 +67,39 @@ std::string escaped(std::string_view text)
 std::string colour(const rimo::Colour &c)
 {
     return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
+}
+
+// The face of the page's push buttons, under their caption.
+constexpr rimo::Colour ButtonFace{225, 225, 225};
+constexpr rimo::Colour White{255, 255, 255};
+
+// WCAG's relative luminance, and the contrast of two colours.
+double luminance(const rimo::Colour &c)
+{
+    const auto linear = [](std::uint8_t value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+double contrast(const rimo::Colour &a, const rimo::Colour &b)
+{
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Where the player asks for more contrast: a text colour darkened (on a light
+// ground) until it stands out 7:1 from its ground, its hue kept.
+constexpr double MoreContrast = 7.0;
+rimo::Colour strengthened(rimo::Colour text, const rimo::Colour &ground)
+{
+    for (double share = 1.0; contrast(text, ground) < MoreContrast && share > 0; share -= 0.02) {
+        const auto darker = [share](std::uint8_t value) { return std::uint8_t(std::lround(value * share)); };
+        text = {darker(text.red), darker(text.green), darker(text.blue)};
+    }
+    return text;
 }
 
 // The face where the system has it; else its metric twin, installed or else
@@ -175,8 +209,9 @@ void boxTemplate(std::ostream &html)
 // start again.
 void endedTemplate(std::ostream &html)
 {
-    html << "<template id=\"ended\"><p class=\"ended\"><span role=\"alert\">" << rimo::ProgramEndedText
-         << "</span> <a href=\"\">" << rimo::StartAgainText << "</a></p></template>\n";
+    // The page's main part from then on, the end its heading.
+    html << "<template id=\"ended\"><main class=\"ended\"><h1><span role=\"alert\">" << rimo::ProgramEndedText
+         << "</span></h1> <a href=\"\">" << rimo::StartAgainText << "</a></main></template>\n";
 }
 
 // Side by side where both windows fit with a gap between them, as on a
@@ -203,6 +238,40 @@ void pageLayout(std::ostream &css, std::span<const FormLayout *const> forms)
         css << "@media (max-width: " << page << "px) { .window { zoom: 0." << std::setw(3) << std::setfill('0')
             << scale << "; } }\n";
     }
+}
+
+// The ground a control's text lies on: the window's for a label, a field's
+// white, a button's face.
+rimo::Colour groundOf(const ControlLayout &control, const FormLayout &form)
+{
+    switch (control.kind) {
+    case ControlKind::Edit:
+        return White;
+    case ControlKind::Button:
+        return ButtonFace;
+    case ControlKind::Label:
+        break;
+    }
+    return form.background;
+}
+
+// The designed colours that stand out less than 7:1 from their ground, as a
+// player who asks for more contrast sees them.
+void moreContrast(std::ostream &css, std::span<const FormLayout *const> forms)
+{
+    css << "@media (prefers-contrast: more) {\n";
+    for (const FormLayout *form : forms) {
+        for (const ControlLayout &control : form->controls) {
+            if (!control.colour)
+                continue;
+            const rimo::Colour ground = groundOf(control, *form);
+            if (contrast(*control.colour, ground) >= MoreContrast)
+                continue;
+            css << "    #" << form->className << "-" << rimo::controlName(control.id) << " { color: "
+                << colour(strengthened(*control.colour, ground)) << "; }\n";
+        }
+    }
+    css << "}\n";
 }
 
 // Where each window's controls lie, their fonts and colours; later labels
@@ -269,5 +338,7 @@ int main(int argc, char *argv[])
     layout(css, rimo::TFORM2);
     const FormLayout *const forms[] = {&rimo::TFORM1, &rimo::TFORM2};
     pageLayout(css, forms);
+    css << ".button { background: " << colour(ButtonFace) << "; }\n";
+    moreContrast(css, forms);
     return css ? 0 : 1;
 }

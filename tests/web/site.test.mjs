@@ -1141,6 +1141,74 @@ describe('the site', () => {
         await page.close();
     });
 
+    test('passes axe-core in every state: only the designed colours stand out too little, and none when asked', async () => {
+        const axeSource = readFileSync(join(dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core',
+                                            'axe.min.js'), 'utf8');
+        // The colours the layouts were designed with, some of which stand out
+        // less than WCAG's 4.5:1 from their ground: the rules' green, the red
+        // count, result line and Move caption.
+        const designed = ['#TForm1-Label1', '#TForm2-Label5', '#TForm2-Label6', '#TForm2-Button1'];
+        const check = async (page, state, allowDesigned) => {
+            // Run as the page's own script would be, past its policy.
+            await page.evaluate(axeSource);
+            const violations = await page.evaluate(() => axe.run(document, {resultTypes: ['violations']})
+                .then((results) => results.violations.map((violation) => ({
+                    id: violation.id, targets: violation.nodes.map((node) => node.target.join(' ')),
+                }))));
+            const left = violations.map((violation) => ({
+                ...violation,
+                targets: violation.targets.filter((target) => !(allowDesigned && violation.id === 'color-contrast'
+                                                                 && designed.includes(target))),
+            })).filter((violation) => violation.targets.length > 0);
+            assert.deepEqual(left, [], `${state}: ${JSON.stringify(left)}`);
+        };
+        const states = async (viewport, contrast) => {
+            const page = await open({viewport});
+            if (contrast) {
+                const cdp = await page.createCDPSession();
+                await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-contrast', value: 'more'}]});
+            }
+            const name = `${viewport.width}x${viewport.height}${contrast ? ', more contrast' : ''}`;
+            await check(page, `first load, ${name}`, !contrast);
+            await startGame(page, '20', '3');
+            await check(page, `both windows, ${name}`, !contrast);
+            await take(page, '4');
+            await box(page);
+            await check(page, `the refusal, ${name}`, !contrast);
+            await answer(page, 'OK');
+            await take(page, 'x');
+            await box(page);
+            await check(page, `the error box, ${name}`, !contrast);
+            await answer(page, 'Cancel');
+            await ended(page);
+            await check(page, `the end, ${name}`, !contrast);
+            await page.close();
+        };
+        for (const viewport of [desktop, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2},
+                                {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2},
+                                {width: 640, height: 400, deviceScaleFactor: 2}])
+            await states(viewport, false);
+        await states(desktop, true);
+    });
+
+    test('keeps every frame, control and focus visible in forced colours', async () => {
+        const page = await open();
+        // Windows' contrast themes force the system's colours.
+        const cdp = await page.createCDPSession();
+        await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+        await startGame(page, '20', '3');
+        // The active window's frame in the highlight's colour, the other's in
+        // the text's; the focused field ringed.
+        const frames = await page.$$eval('.window', (all) => all.map((e) => getComputedStyle(e).borderTopColor));
+        assert.notEqual(frames[0], frames[1]);
+        assert.notEqual(await page.$eval('#TForm2-Edit1', (e) => getComputedStyle(e).outlineStyle), 'none');
+        await shot(page, 'forced-colours.png');
+        await take(page, 'x');
+        await box(page);
+        await shot(page, 'forced-colours-box.png');
+        await page.close();
+    });
+
     test('downloads on a first visit little more than the page itself needs', async () => {
         const {page, all, log} = await firstVisit(browser, url);
         console.log(`first visit: ${all} B, the page itself ${page} B, ${log.length} requests`);
