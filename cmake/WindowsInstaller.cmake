@@ -30,7 +30,7 @@ function(rimo_installer target exe output version)
                 -DOUTPUT=${output} -DVERSION=${version} -DPLATFORM=${platform}
                 "-DMANUFACTURER=${RIMO_MAINTAINER_NAME}" -DUPGRADE_CODE=${RIMO_UPGRADE_CODE}
                 -DEPOCH=${RIMO_SOURCE_DATE_EPOCH} -P ${script}
-        DEPENDS ${target} ${script} ${PROJECT_SOURCE_DIR}/scripts/msisummary.py ${PROJECT_SOURCE_DIR}/resources/rimo.wxs
+        DEPENDS ${target} ${exe} ${script} ${PROJECT_SOURCE_DIR}/scripts/msisummary.py ${PROJECT_SOURCE_DIR}/resources/rimo.wxs
                 ${PROJECT_SOURCE_DIR}/resources/icons/rimo.ico
         VERBATIM)
     add_custom_target(${name}_installer ALL DEPENDS ${output})

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 #include <ole2.h>
 #include <servprov.h>
+#include <uiautomationcore.h>
 
 #include <atomic>
 #include <string>
@@ -16,6 +17,11 @@
 namespace rimo::win32 {
 
 namespace {
+
+// UI Automation's LiveSetting property, which the headers lack, and the
+// event of a live region (Windows 8 on; the headers, set for 7, hide it).
+constexpr GUID LiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr DWORD LiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
 
 template<typename Interface>
 Interface *ask(IUnknown *object)
@@ -26,20 +32,21 @@ Interface *ask(IUnknown *object)
     return answer;
 }
 
-// The system's accessible object for a control, with another name. Everything
-// but the name is asked of the system's object, and it answers for every
+// The system's accessible object for a window, with another name or role.
+// Everything else is asked of the system's object, and it answers for every
 // interface the system's object answers for: a screen reader's UI Automation
 // bridge learns from IServiceProvider that this is a system edit control,
 // whose text and value it then reads itself.
 class NamedAccessible final : public IAccessible, public IOleWindow, public IEnumVARIANT, public IServiceProvider
 {
 public:
-    NamedAccessible(IAccessible *standard, const std::wstring &name)
+    NamedAccessible(IAccessible *standard, const Annotation &annotation)
         : m_standard(standard)
         , m_window(ask<IOleWindow>(standard))
         , m_children(ask<IEnumVARIANT>(standard))
         , m_services(ask<IServiceProvider>(standard))
-        , m_name(name)
+        , m_name(annotation.name)
+        , m_role(annotation.role)
     {
         m_standard->AddRef();
     }
@@ -92,7 +99,7 @@ public:
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || m_name.empty())
             return m_standard->get_accName(child, name);
         if (!name)
             return E_POINTER;
@@ -118,7 +125,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
     {
-        return m_standard->get_accRole(child, role);
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !m_role)
+            return m_standard->get_accRole(child, role);
+        if (!role)
+            return E_POINTER;
+        VariantInit(role);
+        role->vt = VT_I4;
+        role->lVal = m_role;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
     {
@@ -213,16 +227,17 @@ private:
     IEnumVARIANT *m_children;
     IServiceProvider *m_services;
     std::wstring m_name;
+    LONG m_role;
     std::atomic<ULONG> m_references{1};
 };
 
 struct NamedControl
 {
     Application &application;
-    std::wstring name;
+    Annotation annotation;
 };
 
-LRESULT answerForClient(HWND control, WPARAM wParam, const std::wstring &name)
+LRESULT answerForClient(HWND control, WPARAM wParam, const Annotation &annotation)
 {
     // Active Accessibility's DLL is no KnownDLL: from the system folder only.
     using CreateStandard = HRESULT(WINAPI *)(HWND, LONG, REFIID, void **);
@@ -235,7 +250,7 @@ LRESULT answerForClient(HWND control, WPARAM wParam, const std::wstring &name)
     if (FAILED(createStandard(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard)))
         || !standard)
         return 0;
-    auto *named = new NamedAccessible(standard, name);
+    auto *named = new NamedAccessible(standard, annotation);
     standard->Release();
     const LRESULT result = answer(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(named));
     named->Release();
@@ -253,7 +268,7 @@ LRESULT CALLBACK namedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         return named->application.guard([&]() -> LRESULT {
             // A reference to the object is positive; an error, negative.
-            if (const LRESULT answer = answerForClient(control, wParam, named->name); answer > 0)
+            if (const LRESULT answer = answerForClient(control, wParam, named->annotation); answer > 0)
                 return answer;
             return defaultSubclassProc(control, message, wParam, lParam);
         });
@@ -261,17 +276,34 @@ LRESULT CALLBACK namedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     return defaultSubclassProc(control, message, wParam, lParam);
 }
 
-// Dynamic Annotation: the platform's own way to rename a standard control,
-// which leaves its accessible object the system's, whole.
-bool annotate(HWND control, const std::wstring &name)
+IAccPropServices *propertyServices()
 {
     IAccPropServices *services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void **>(&services)))
-        || !services)
+                                reinterpret_cast<void **>(&services))))
+        return nullptr;
+    return services;
+}
+
+// Dynamic Annotation: the platform's own way to rename a standard control or
+// give it another role, which leaves its accessible object the system's,
+// whole.
+bool annotate(HWND control, const Annotation &annotation)
+{
+    IAccPropServices *services = propertyServices();
+    if (!services)
         return false;
-    const bool annotated = SUCCEEDED(
-        services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str()));
+    bool annotated = true;
+    if (!annotation.name.empty())
+        annotated = SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME,
+                                                      annotation.name.c_str()));
+    if (annotated && annotation.role) {
+        VARIANT role;
+        VariantInit(&role);
+        role.vt = VT_I4;
+        role.lVal = annotation.role;
+        annotated = SUCCEEDED(services->SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, role));
+    }
     services->Release();
     return annotated;
 }
@@ -281,12 +313,9 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         removeSubclass(control, annotatedProc, 0);
         // The annotation lives in a service of its own: it goes with the control.
-        IAccPropServices *services = nullptr;
-        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                       reinterpret_cast<void **>(&services)))
-            && services) {
-            MSAAPROPID name = PROPID_ACC_NAME;
-            services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, &name, 1);
+        if (IAccPropServices *services = propertyServices()) {
+            MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_ROLE, LiveSettingProperty};
+            services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, properties, 3);
             services->Release();
         }
     }
@@ -295,18 +324,64 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-void nameForScreenReaders(Application &application, HWND control, std::string_view name)
+void annotateForScreenReaders(Application &application, HWND window, const Annotation &annotation)
 {
-    const std::wstring wide = widen(name);
-    if (annotate(control, wide)) {
-        setSubclass(control, annotatedProc, 0, 0);
+    if (annotate(window, annotation)) {
+        setSubclass(window, annotatedProc, 0, 0);
         return;
     }
     // Where there is no Dynamic Annotation (Wine answers E_NOTIMPL), the
-    // control answers for itself.
-    auto *named = new NamedControl{application, wide};
-    if (!setSubclass(control, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
+    // window answers for itself.
+    auto *named = new NamedControl{application, annotation};
+    if (!setSubclass(window, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
         delete named;
+}
+
+void nameForScreenReaders(Application &application, HWND control, std::string_view name)
+{
+    annotateForScreenReaders(application, control, {widen(name), 0});
+}
+
+void makeLiveRegion(HWND label)
+{
+    IAccPropServices *services = propertyServices();
+    if (!services)
+        return;
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = 1; // Polite: said once the screen reader is free
+    if (SUCCEEDED(services->SetHwndProp(label, OBJID_CLIENT, CHILDID_SELF, LiveSettingProperty, polite)))
+        setSubclass(label, annotatedProc, 0, 0);
+    services->Release();
+}
+
+void announce(HWND liveRegion, std::string_view text)
+{
+    const std::wstring wide = widen(text);
+    SetWindowTextW(liveRegion, wide.c_str());
+    NotifyWinEvent(LiveRegionChanged, liveRegion, OBJID_CLIENT, CHILDID_SELF);
+
+    // UI Automation's notification, where Windows has it (10, 1709 on).
+    using HostProvider = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
+    using RaiseNotification = HRESULT(WINAPI *)(IRawElementProviderSimple *, int, int, BSTR, BSTR);
+    static const auto hostProvider = systemFunction<HostProvider>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
+    static const auto raiseNotification
+        = systemFunction<RaiseNotification>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
+    if (!hostProvider || !raiseNotification)
+        return;
+    IRawElementProviderSimple *provider = nullptr;
+    if (FAILED(hostProvider(liveRegion, &provider)) || !provider)
+        return;
+    constexpr int ActionCompleted = 2; // NotificationKind_ActionCompleted
+    constexpr int MostRecent = 3;      // NotificationProcessing_MostRecent
+    BSTR display = SysAllocStringLen(wide.data(), UINT(wide.size()));
+    BSTR activity = SysAllocString(L"rimo.status");
+    if (display && activity)
+        raiseNotification(provider, ActionCompleted, MostRecent, display, activity);
+    SysFreeString(activity);
+    SysFreeString(display);
+    provider->Release();
 }
 
 } // namespace rimo::win32

@@ -8,6 +8,8 @@
 #include "utf16.h"
 #include "windowobject.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -81,11 +83,47 @@ void Form::create(POINT position)
         throw std::runtime_error("cannot create a window");
     m_application.giveIcons(m_window);
     m_keyboard.setForm(m_window);
+    followContrast();
     createControls();
+    // A dialog: a screen reader reads its texts as it opens.
+    annotateForScreenReaders(m_application, m_window, {{}, ROLE_SYSTEM_DIALOG});
     // Laid out again at the monitor's DPI, and sized again in any case: the
     // window system limited the size to the screen's before this form took
     // the window's messages.
     applyDpi(dpiOf(m_window), nullptr);
+}
+
+HBRUSH Form::background() const
+{
+    return m_highContrast ? GetSysColorBrush(COLOR_WINDOW) : m_background;
+}
+
+namespace {
+
+bool highContrastOn()
+{
+#ifdef RIMO_TEST_HOOKS
+    // Test builds only: Wine has no High Contrast; RIMO_TEST_HIGH_CONTRAST
+    // stands for it.
+    if (_wgetenv(L"RIMO_TEST_HIGH_CONTRAST"))
+        return true;
+#endif
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0)
+        && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+} // namespace
+
+void Form::followContrast()
+{
+    const bool high = highContrastOn();
+    if (high == m_highContrast && m_window)
+        return;
+    m_highContrast = high;
+    if (m_window)
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Form::placeOnWorkArea(POINT wanted)
@@ -299,24 +337,36 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
 
     switch (message) {
+    // The designed colours, or the system's where the player has turned
+    // High Contrast on.
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(m_window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, background());
+        return 1;
+    }
     case WM_CTLCOLORSTATIC: {
         // Labels: their colour on no background of their own.
         const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, textColour(entry));
+        SetTextColor(dc, m_highContrast ? GetSysColor(COLOR_WINDOWTEXT) : textColour(entry));
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     case WM_CTLCOLOREDIT: {
         const ControlLayout *entry = layoutOf(reinterpret_cast<HWND>(lParam));
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, textColour(entry));
-        SetBkColor(dc, White);
-        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        SetTextColor(dc, m_highContrast ? GetSysColor(COLOR_WINDOWTEXT) : textColour(entry));
+        SetBkColor(dc, m_highContrast ? GetSysColor(COLOR_WINDOW) : White);
+        return reinterpret_cast<LRESULT>(m_highContrast ? GetSysColorBrush(COLOR_WINDOW) : GetStockObject(WHITE_BRUSH));
     }
     case WM_CTLCOLORBTN:
         // The corners around a push button.
-        return reinterpret_cast<LRESULT>(m_background);
+        return reinterpret_cast<LRESULT>(background());
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        followContrast();
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             m_application.formActivated(m_window);

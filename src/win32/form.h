@@ -88,9 +88,17 @@ private:
     std::wstring m_className;
     HWND m_window = nullptr;
     UINT m_dpi = 96;
+    // The form's background: the designed one, or the system's window colour
+    // under High Contrast.
+    HBRUSH background() const;
+    // Follows the player's High Contrast setting: the system's colours when
+    // it is on, the designed ones when it is off.
+    void followContrast();
+
     // The class's background: the window system deletes it when the class is
     // unregistered, so nothing here may.
     HBRUSH m_background = nullptr;
+    bool m_highContrast = false;
     LayoutFonts m_fonts;
     KeyboardRules m_keyboard;
 };

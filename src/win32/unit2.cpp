@@ -1,10 +1,12 @@
 #include "unit2.h"
 
+#include "accessibility.h"
 #include "application.h"
 #include "dpi.h"
 #include "messageboxes.h"
 #include "layouts.h"
 #include "placement.h"
+#include "texts.h"
 
 using namespace rimo::win32;
 using rimo::Button1;
@@ -21,11 +23,26 @@ TForm2::TForm2(Application &application, rimo::Game &game)
     , m_game(game)
 {
     create({rimo::PlayDesignedPosition.x, rimo::PlayDesignedPosition.y});
+    // The window's state in words, for screen readers: a label of no size,
+    // below every control, that a screen reader reads out when it changes.
+    m_status = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, handle(),
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(StatusId)), application.instance(),
+                               nullptr);
+    SetWindowPos(m_status, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    makeLiveRegion(m_status);
 }
 
 void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
+    announceState();
+}
+
+// The count with what it counts, and whose turn it is or who won, in the
+// game's own words.
+void TForm2::announceState()
+{
+    announce(m_status, rimo::playStatus(text(Label5), firstIndicatorVisible(), text(Label6)));
 }
 
 std::string TForm2::takeText() const
@@ -84,6 +101,7 @@ void TForm2::show()
     }
     ShowWindow(handle(), IsIconic(handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle());
+    announceState();
 }
 
 void TForm2::showMessage(const std::string &text)

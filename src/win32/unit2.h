@@ -28,8 +28,15 @@ public:
 protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 
+    // The label a screen reader hears the window's state from; no control of
+    // the layout.
+    static constexpr int StatusId = 199;
+
 private:
+    void announceState();
+
     rimo::Game &m_game;
+    HWND m_status = nullptr;
     bool m_shownBefore = false;
 };
 

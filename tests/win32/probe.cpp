@@ -30,6 +30,10 @@
 //                                     clipboard
 //   probe interfaces CAPTION ID       which interfaces a control's accessible
 //                                     object answers besides IAccessible
+//   probe role CAPTION                a window's role, as a screen reader reads it
+//   probe liveregions SECONDS         the live regions the game says changed, with
+//                                     their names, while it listens
+//   probe pixel X Y                   a point of the screen's colour
 //   probe thumbnail                   asks the window with the task-bar button
 //                                     for its thumbnail and Peek picture
 //   probe summary PACKAGE             an installer package's summary as Windows
@@ -430,6 +434,89 @@ int accessibleName(const char *caption, int id)
     return SUCCEEDED(result) ? 0 : 1;
 }
 
+// A window's role, as a screen reader reads it through Active Accessibility.
+int accessibleRole(const char *caption)
+{
+    HWND window = findWindow(caption);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    IAccessible *accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void **>(&accessible)))
+        || !accessible) {
+        out("role none");
+        return 1;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT result = accessible->get_accRole(self, &role);
+    out("role " + std::to_string(role.vt == VT_I4 ? role.lVal : -1));
+    VariantClear(&role);
+    accessible->Release();
+    CoUninitialize();
+    return SUCCEEDED(result) ? 0 : 1;
+}
+
+// The live regions the game says changed, while the probe listens, each with
+// its name as a screen reader reads it then.
+constexpr DWORD LiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
+void CALLBACK liveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    IAccessible *accessible = nullptr;
+    VARIANT which;
+    VariantInit(&which);
+    if (FAILED(AccessibleObjectFromEvent(window, object, child, &accessible, &which)) || !accessible) {
+        out("liveregion unreadable");
+        return;
+    }
+    BSTR name = nullptr;
+    accessible->get_accName(which, &name);
+    out("liveregion id=" + std::to_string(GetDlgCtrlID(window)) + " name="
+        + (name ? escaped(std::wstring(name, SysStringLen(name))) : std::string("<none>")));
+    if (name)
+        SysFreeString(name);
+    VariantClear(&which);
+    accessible->Release();
+}
+
+int listenToLiveRegions(int seconds)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(findWindow("Гра Рімо"), &process);
+    if (!process || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    HWINEVENTHOOK hook = SetWinEventHook(LiveRegionChanged, LiveRegionChanged, nullptr, liveRegionChanged, process, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    if (!hook)
+        return 1;
+    out("listening");
+    const DWORD until = GetTickCount() + DWORD(seconds) * 1000;
+    while (GetTickCount() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    CoUninitialize();
+    return 0;
+}
+
+// A point of the screen's colour, as r,g,b.
+int pixel(int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    out("pixel " + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + ","
+        + std::to_string(GetBValue(colour)));
+    return colour == CLR_INVALID ? 1 : 0;
+}
+
 // The first line of a text in the order its characters are drawn, left to
 // right, as the window system reorders a left-to-right paragraph with its
 // directional marks; the marks and break points themselves left out.
@@ -667,9 +754,15 @@ int run(const std::vector<std::string> &args)
         return interfaces(arg(1), std::atoi(arg(2)));
     if (command == "thumbnail")
         return thumbnail();
+    if (command == "role" && args.size() == 2)
+        return accessibleRole(arg(1));
+    if (command == "liveregions" && args.size() == 2)
+        return listenToLiveRegions(std::atoi(arg(1)));
+    if (command == "pixel" && args.size() == 3)
+        return pixel(std::atoi(arg(1)), std::atoi(arg(2)));
     if (command == "summary" && args.size() == 2)
         return summary(arg(1));
-    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces|thumbnail|summary ...");
+    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces|thumbnail|summary|role|liveregions|pixel ...");
     return 2;
 }
 

@@ -54,7 +54,7 @@ setup_caption="Гра Рімо"
 play_caption="Гра Рімо продовження"
 tail_lines='\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
 # Control ids, after the controls' names.
-Button1=101 Edit1=111 Edit2=112 Label1=121 Label2=122 Label3=123 Label4=124 Label5=125 Label6=126
+Button1=101 Edit1=111 Edit2=112 Label1=121 Label2=122 Label3=123 Label4=124 Label5=125 Label6=126 Status=199
 
 # The probe runs as a server for the whole test, one command a line: starting
 # Wine for each of several hundred questions would take minutes. It talks
@@ -399,7 +399,8 @@ check_control "$play_caption" $Label5 Static 202 24 70 31 1 'Label5'
 check_control "$play_caption" $Label6 Static 32 258 51 23 1 'Label6'
 # Tab stops first, in tab order, then the labels: fields and buttons lie above labels.
 order=$(sed -n 's/^control id=\([0-9]*\) .*/\1/p' <<<"$(probe controls "$play_caption")" | tr '\n' ' ')
-[ "$order" = "$Edit1 $Button1 $Label6 $Label5 $Label4 $Label3 $Label2 $Label1 " ] || fail "stacking: $order"
+# Below them all, the label of no size that screen readers hear the state from.
+[ "$order" = "$Edit1 $Button1 $Label6 $Label5 $Label4 $Label3 $Label2 $Label1 $Status " ] || fail "stacking: $order"
 shot setup.png "$(value frame "$(window_line "$setup_caption")")"
 
 section "a whole game, 20 and 3"
@@ -966,6 +967,49 @@ done
 probe syscommand "$setup_caption" close
 ended_cleanly "closing the setup window at 192 DPI on 1366x768"
 set_dpi 96
+
+section "screen readers: the forms are dialogs, the state is said after Start and every move"
+launch
+for caption in "$setup_caption" "$play_caption"; do
+    [ "$(probe role "$caption")" = "role 18" ] || fail "$caption is not a dialog (ROLE_SYSTEM_DIALOG, 18): $(probe role "$caption")"
+done
+# A screen reader's hook, out of the game's process.
+heard=$work/liveregions.txt
+"$wine" "$probe_exe" liveregions 30 >"$heard" 2>/dev/null {probe_in}>&- {probe_out}<&- &
+listener=$!
+eventually grep -q listening "$heard" || fail "the live-region listener did not start"
+start_game 20 20
+take 3
+eventually count_is 17 || fail "a take of 3 left $(text_of "$play_caption" $Label5)"
+take 16
+eventually count_is 1 || fail "a take of 16 left $(text_of "$play_caption" $Label5)"
+for said in 'залишилось 20 предметів. Перший гравець' 'залишилось 17 предметів. Другий гравець' \
+    'залишилось 1 предметів. гра закінчилась,вітаємо другого гравця'; do
+    eventually grep -q -F -x "liveregion id=$Status name=$said" "$heard" || fail "not said: $said; heard $(cat "$heard")"
+done
+kill "$listener" 2>/dev/null
+wait "$listener" 2>/dev/null
+probe syscommand "$setup_caption" close
+ended_cleanly "closing the setup window after the screen-reader checks"
+
+section "High Contrast on: the forms in the system's colours"
+# Wine has no High Contrast (it answers that it is off, and refuses to turn
+# it on): a test build takes RIMO_TEST_HIGH_CONTRAST for it.
+background_is() { # COLOUR: a point of the setup window's background, beside the rules
+    local cx cy
+    IFS=, read -r cx cy _ <<<"$(value client "$(window_line "$setup_caption")")"
+    [ "$(probe pixel $((cx + 8)) $((cy + 160)))" = "pixel $1" ]
+}
+launch
+eventually background_is 192,220,192 || fail "the designed background is not drawn"
+probe syscommand "$setup_caption" close
+ended_cleanly "closing the setup window in the designed colours"
+RIMO_TEST_HIGH_CONTRAST=1 launch
+start_game 20 3
+eventually background_is 255,255,255 || fail "under High Contrast the background is not the system's window colour"
+"$xhelper" shot root "$shots/high-contrast.png" 0 0 1280 1024 || fail "no screenshot"
+probe syscommand "$setup_caption" close
+ended_cleanly "closing the setup window under High Contrast"
 
 section "no DLL put beside the game is loaded"
 # A copy of the game in a folder of its own, with DLLs of the names it loads
