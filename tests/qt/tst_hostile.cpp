@@ -158,7 +158,11 @@ void TestHostile::megabyteBoxShowsStartAndEnd()
 
     QSize boxSize;
     BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return),
-                       [&] { boxSize = QApplication::activeModalWidget()->size(); });
+                       [&] {
+                           QWidget *dialog = QApplication::activeModalWidget();
+                           QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                           boxSize = dialog->size();
+                       });
     QTest::mouseClick(windows.startButton(), Qt::LeftButton);
 
     QVERIFY(answer.box.seen);
@@ -191,14 +195,20 @@ void TestHostile::longMessageWrapsInsideTheBox()
     windows.pileField()->setText(text);
 
     QRect box;
+    QRect inner;
     QRect label;
     QRect needed;
     BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return), [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         auto *messageLabel = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(messageLabel);
+        // Read once the box is on the screen and laid out; the label is
+        // measured in the box's own coordinates, which a compositor that
+        // places the box late cannot move.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         box = dialog->frameGeometry();
-        label = QRect(messageLabel->mapToGlobal(QPoint(0, 0)), messageLabel->size());
+        inner = dialog->rect();
+        label = QRect(messageLabel->mapTo(dialog, QPoint(0, 0)), messageLabel->size());
         needed = QFontMetrics(messageLabel->font())
                      .boundingRect(QRect(0, 0, messageLabel->width(), 1 << 20), Qt::TextWordWrap, messageLabel->text());
     });
@@ -212,7 +222,7 @@ void TestHostile::longMessageWrapsInsideTheBox()
              QString::fromStdString(rimo::errorReport("\"" + typed + "\" is an invalid integer", {1, typed.size()})));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(box.width() <= screen.width(), qPrintable(QStringLiteral("box %1 wide").arg(box.width())));
-    QVERIFY2(box.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4").arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())));
+    QVERIFY2(inner.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4").arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())));
     QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
              qPrintable(QStringLiteral("text needs %1x%2, label is %3x%4")
                             .arg(needed.width()).arg(needed.height()).arg(label.width()).arg(label.height())));
