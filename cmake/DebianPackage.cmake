@@ -32,6 +32,12 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libxcursor1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 
+# The package's folders have the modes Debian wants whatever the builder's
+# umask. Its members' times are SOURCE_DATE_EPOCH, which cpack reads from the
+# environment (scripts/rimo and the package test set it from the last commit).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # cpack reads this at packaging time: a package laid out for another system
 # would put the game where Debian does not look for games.
 set(CPACK_RIMO_DEBIAN_LAYOUT ${RIMO_DEBIAN_LAYOUT})

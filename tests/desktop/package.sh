@@ -17,6 +17,12 @@ fail() {
 
 rm -rf "$work"
 mkdir -p "$work"
+# The package's members carry the build's one date, as scripts/rimo sets it.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct 2>/dev/null || true)
+    [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || SOURCE_DATE_EPOCH=1797336000
+fi
+export SOURCE_DATE_EPOCH
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S "$source" -B "$work/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DRIMO_DEBIAN_LAYOUT=ON >/dev/null
