@@ -6,7 +6,8 @@ Character Database as Debian's unicode-data package installs it.
     python3 scripts/graphemetable.py [UCD_DIR] > src/rules/graphemetable.h
 
 UCD_DIR defaults to /usr/share/unicode. The rules test checks the segmentation
-built on it against the database's own GraphemeBreakTest.txt."""
+built on it against the database's own GraphemeBreakTest.txt of the same
+version, kept in tests/rules/data/: copy it there with a new table."""
 
 import re
 import sys

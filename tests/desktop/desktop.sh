@@ -40,7 +40,16 @@ validate)
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
     # No address the project does not control: it has no home yet.
     ! grep -n 'https\?://' "$resources/$app_id.metainfo.xml" "$desktop" || fail "an address in the desktop files"
-    appstreamcli validate --no-net --strict "$resources/$app_id.metainfo.xml" || fail "appstreamcli validate"
+    # Strict, but for what AppStream 0.16 (Debian 12) and 1.0 (Debian 13)
+    # cannot both be given: 0.16 does not know 1.0's <developer>, 1.0 calls
+    # 0.16's <developer_name> deprecated; and 1.0 asks for a home page, which
+    # Rimo does not have yet.
+    report=$(appstreamcli validate --no-net --strict "$resources/$app_id.metainfo.xml" 2>&1) || true
+    echo "$report"
+    issues=$(grep -E '^[EWI]: ' <<<"$report" \
+        | grep -vE ': (unknown-tag developer|developer-name-tag-deprecated|url-homepage-missing)( |$)' || true)
+    [ -z "$issues" ] || fail "appstreamcli validate: $issues"
+    grep -qE '^(E|W|I|P): |Validation was successful' <<<"$report" || fail "appstreamcli validate said nothing"
     [ "$(key "$desktop" Name)" = "Гра Рімо" ] || fail "Name is $(key "$desktop" Name)"
     [ "$(key "$desktop" Exec)" = "$executable" ] || fail "Exec is $(key "$desktop" Exec)"
     [ "$(key "$desktop" Icon)" = "$app_id" ] || fail "Icon is $(key "$desktop" Icon)"

@@ -270,9 +270,9 @@ void TestWindows::gameOverFocusesFieldOnNextActivation()
     QVERIFY(!windows.moveButton()->isEnabled());
     QCOMPARE(windows.form2->focusWidget(), nullptr);
 
-    QApplication::setActiveWindow(windows.form1.get());
+    makeActive(windows.form1.get());
     QVERIFY(QTest::qWaitForWindowActive(windows.form1.get()));
-    QApplication::setActiveWindow(windows.form2);
+    makeActive(windows.form2);
     QVERIFY(windows.waitActive(windows.form2));
     QCOMPARE(QApplication::focusWidget(), windows.takeField());
 }
@@ -464,6 +464,9 @@ void TestWindows::otherErrorsReportedAlike_data()
 // exception leaving a slot.
 void TestWindows::otherErrorsReportedAlike()
 {
+#ifndef RIMO_TEST_HOOKS
+    QSKIP("built without the tests' hooks, as the packaged game is");
+#endif
     QFETCH(bool, ok);
     Windows windows;
     QVERIFY(windows.playing("20", "3"));
@@ -632,7 +635,7 @@ void TestWindows::boxGivesItsWindowBack()
     windows.moveButton()->setFocus(Qt::TabFocusReason);
     // While the box is up the setup window is made the active one, as a
     // window manager may make it.
-    BoxAnswerer box(BoxAnswerer::button(QMessageBox::Ok), [&] { QApplication::setActiveWindow(windows.form1.get()); });
+    BoxAnswerer box(BoxAnswerer::button(QMessageBox::Ok), [&] { makeActive(windows.form1.get()); });
     QTest::keyClick(windows.moveButton(), Qt::Key_Space);
     QVERIFY(box.box.seen);
     QCOMPARE(box.box.text, text);

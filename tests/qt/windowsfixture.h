@@ -19,6 +19,18 @@
 #include <functional>
 #include <memory>
 
+// Makes a window the active one at once, as a window manager or compositor
+// would. QWidget::activateWindow() only asks the window system, which a
+// headless compositor never answers. Qt 6.5 deprecated this way for programs;
+// here it stands in for the window system.
+inline void makeActive(QWidget *window)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 // Both windows as start-up makes them, with fresh counters.
 struct Windows
 {
@@ -81,7 +93,7 @@ struct Windows
         // keyboard focus, and the tests' headless compositor has no keyboard:
         // stand in for it.
         if (onWayland())
-            QApplication::setActiveWindow(window);
+            makeActive(window);
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     }
     // Puts a text on the clipboard. Wayland's clipboard belongs to a seat, and
@@ -97,7 +109,7 @@ struct Windows
     static bool onWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
     static bool activate(QWidget *window)
     {
-        QApplication::setActiveWindow(window);
+        makeActive(window);
         return waitActive(window);
     }
 

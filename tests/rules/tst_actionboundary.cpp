@@ -249,8 +249,15 @@ void TestActionBoundary::testFaultFailsTheActionBeforeItStarts()
     ActionBoundary boundary(box.function());
     bool ran = false;
     QVERIFY(boundary.run([&ran] { ran = true; }));
+#ifdef RIMO_TEST_HOOKS
     QVERIFY(!ran);
     QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("injected fault")});
+#else
+    // Built without the hooks, as the packaged game is: nothing in its
+    // environment can make an action fail.
+    QVERIFY(ran);
+    QVERIFY(box.shown.empty());
+#endif
 }
 
 int main(int argc, char *argv[])

@@ -271,13 +271,13 @@ void TestTexts::breakableForDisplay()
     QCOMPARE(rimo::breakableForDisplay(text), shown);
 }
 
-// Unicode's own test cases for extended grapheme clusters, from the
-// Unicode Character Database (Debian's unicode-data), when it is installed.
+// Unicode's own test cases for extended grapheme clusters, of the Unicode
+// version the table was generated from (a later version's cases test rules
+// the table does not have yet).
 void TestTexts::clustersAsUnicodeTestsThem()
 {
-    QFile cases(QStringLiteral("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt"));
-    if (!cases.open(QIODevice::ReadOnly))
-        QSKIP("GraphemeBreakTest.txt is not installed (package unicode-data)");
+    QFile cases(QStringLiteral(RIMO_TEST_DATA "/GraphemeBreakTest.txt"));
+    QVERIFY2(cases.open(QIODevice::ReadOnly), qPrintable(cases.fileName()));
     int checked = 0;
     while (!cases.atEnd()) {
         const QByteArray line = cases.readLine();

@@ -1,49 +1,86 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a packager would (a release build laid out for
-# Debian), has lintian check it, checks what it holds, and checks that what it
-# depends on is enough to start the game: every library, plug-in and font the
-# game loads while opening its window must come from the package itself, an
-# essential package, or a package its Depends pull in on X11, its Depends or
-# Recommends on Wayland (without the recommended Wayland plug-in the game runs
-# there through XWayland).
-# usage: package.sh SOURCE_DIR WORK_DIR APP_ID
+# Builds the Debian package as Debian builds it: the source package from
+# debian/, then dpkg-buildpackage in a clean, minimal chroot of the given
+# Debian release (this machine's unless told), its build dependencies installed
+# from debian/control alone, the game's tests run at build time. Then lintian
+# checks the source and binary packages, autopkgtest runs the package's own
+# test in the chroot, hardening-check the built game; and checks what the
+# package holds, and that what it depends on is enough to start the game:
+# every library, plug-in and font the game loads while opening its window
+# must come from the package itself, an essential package, or a package its
+# Depends pull in on X11, its Depends or Recommends on Wayland (without the
+# recommended Wayland plug-in the game runs there through XWayland).
+# Needs root (debootstrap, chroot).
+# usage: package.sh SOURCE_DIR WORK_DIR APP_ID [SUITE]
 set -euo pipefail
-source=$1 work=$2 app_id=$3
+source=$(realpath "$1") work=$2 app_id=$3 suite=${4:-}
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-rm -rf "$work"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
 mkdir -p "$work"
-# The package's members carry the build's one date, as scripts/rimo sets it.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct 2>/dev/null || true)
-    [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || SOURCE_DATE_EPOCH=1797336000
-fi
-export SOURCE_DATE_EPOCH
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S "$source" -B "$work/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DRIMO_DEBIAN_LAYOUT=ON >/dev/null
-cmake --build "$work/build" >/dev/null
-(cd "$work/build" && cpack -G DEB -B "$work/out" >/dev/null 2>&1) || fail "cpack"
-deb=$(ls "$work"/out/*.deb)
+work=$(realpath "$work")
+[ -n "$suite" ] || suite=$(host_suite)
+root=$work/chroot
+drop_chroot "$root"
+find "$work" -mindepth 1 -maxdepth 1 ! -name chroot -exec rm -rf --one-file-system {} +
+trap 'drop_chroot "$root"' EXIT
+
+echo "== the source package"
+# The upstream tarball holds the project's files as git knows them, without
+# debian/; its members' times and owners are fixed, so it is the same
+# tarball from any checkout of the same tree.
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+upstream=${version%-*}
+tree=$work/src/rimo-$upstream
+copy_sources "$source" "$tree" || fail "cannot copy the sources"
+rm -rf "$tree/debian"
+date=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp)
+(cd "$work/src" && tar --sort=name --mtime="@$date" --owner=0 --group=0 --numeric-owner --mode=go=rX,u+rw \
+    -cf - "rimo-$upstream" | xz -9 >"rimo_$upstream.orig.tar.xz")
+cp -r "$source/debian" "$tree/"
+
+echo "== a clean Debian chroot ($suite)"
+make_chroot "$suite" "$root" || fail "debootstrap $suite"
+mkdir -p "$root/build"
+cp -a "$work/src/." "$root/build/"
+in_chroot "$root" chown -R builder:builder /build
+echo "== build dependencies, from debian/control"
+in_chroot "$root" apt-get build-dep -y -q --no-install-recommends "/build/rimo-$upstream" >"$work/build-deps.log" 2>&1 \
+    || { tail -n 30 "$work/build-deps.log"; fail "apt-get build-dep"; }
+echo "== dpkg-buildpackage"
+as_builder "$root" sh -c "cd /build/rimo-$upstream && dpkg-buildpackage -us -uc" >"$work/build.log" 2>&1 \
+    || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
+grep -E '^[0-9]+% tests passed|tests failed out of' "$work/build.log" || true
+mkdir -p "$work/out"
+cp "$root"/build/*.dsc "$root"/build/*.tar.* "$root"/build/*.deb "$root"/build/*.buildinfo "$root"/build/*.changes \
+    "$work/out/"
+deb=$(ls "$work"/out/rimo_*.deb)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
 echo "== lintian"
 status=0
-report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+report=$(lintian -I -E --pedantic --fail-on error,warning "$work"/out/*.changes 2>&1) || status=$?
 grep -v 'running with root privileges' <<<"$report" || true
 [ "$status" = 0 ] || fail "lintian found errors or warnings"
 echo "(no errors or warnings)"
+
+echo "== autopkgtest"
+autopkgtest --output-dir "$work/autopkgtest" "$work"/out/*.changes -- chroot "$root" >"$work/autopkgtest.log" 2>&1 \
+    || { tail -n 40 "$work/autopkgtest.log"; fail "autopkgtest"; }
+cat "$work/autopkgtest/summary"
 
 echo "== contents"
 expected() {
     echo usr/games/rimo
     echo usr/share/man/man6/rimo.6.gz
-    echo usr/share/doc/rimo/changelog.gz
+    echo usr/share/doc/rimo/changelog.Debian.gz
     echo usr/share/doc/rimo/copyright
+    echo usr/share/lintian/overrides/rimo
     echo "usr/share/applications/$app_id.desktop"
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in 256 128 64 48 32 16; do
@@ -54,6 +91,29 @@ actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $NF); print $NF
 [ "$actual" = "$(expected | sort)" ] || fail "the package holds:"$'\n'"$actual"
 dpkg-deb -x "$deb" "$work/root"
 readelf -S "$work/root/usr/games/rimo" | grep -qE '\.symtab|\.debug_' && fail "the game is not stripped"
+
+echo "== hardening-check"
+# Every line it can judge must pass. Three it cannot: fortification shows
+# only where a call's buffer size is known when it is compiled, which none of
+# the game's calls is (they are std::string's and Qt's own), so it finds only
+# unprotected functions while every file was compiled with _FORTIFY_SOURCE;
+# stack clash protection shows only in a function with a large frame; and
+# control-flow protection is marked only when every object linked has it,
+# which the C library's start files of Debian 12 do not.
+multiarch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_MULTIARCH)
+cfi_possible=no
+in_chroot "$root" readelf -n "/usr/lib/$multiarch/crt1.o" | grep -q 'x86 feature: IBT' && cfi_possible=yes
+hardening-check "$work/root/usr/games/rimo" | tee "$work/hardening.txt"
+while IFS=: read -r what verdict; do
+    case $what in
+    *Fortify*) [[ $verdict == " yes"* || $verdict == " no, only unprotected functions found!" ]] ;;
+    *"Stack clash"*) [[ $verdict == " yes"* || $verdict == " unknown, no -fstack-clash-protection instructions found" ]] ;;
+    *"Control flow"*) [[ $verdict == " yes"* || ($cfi_possible == no && $verdict == " no, not found!") ]] ;;
+    *) [[ $verdict == " yes"* ]] ;;
+    esac || fail "hardening-check:$what:$verdict"
+done < <(tail -n +2 "$work/hardening.txt")
+grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the game was not compiled with _FORTIFY_SOURCE"
+grep -q 'RIMO_TEST_HOOKS' "$work/build.log" && fail "the packaged game was built with the tests' hooks"
 entry=$work/root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 grep -qx 'Exec=/usr/games/rimo' "$entry" || fail "the menu entry does not start /usr/games/rimo"

@@ -1,0 +1,73 @@
+# Sourced by the release tests and scripts/in-debian.
+#   copy_sources SRC DEST    the project's files as git sees them in SRC
+#                            (committed or not, without ignored ones) into DEST
+# A clean, minimal Debian chroot for a build:
+#   make_chroot SUITE DIR [VARIANT]
+#                            debootstrap SUITE (the buildd variant unless
+#                            told; "default" for an installed system's set) into DIR, from the archive this machine's
+#                            apt uses, with /proc mounted and a user
+#                            "builder" to build as
+#   in_chroot DIR CMD...     run CMD as root in DIR, in a clean environment
+#   as_builder DIR CMD...    the same as "builder"
+#   host_suite               this machine's Debian release (its code name)
+#   drop_chroot DIR          unmount what make_chroot mounted, then remove DIR
+# Nothing outside DIR is touched: removal never crosses into another file
+# system, so a mount still in place is never followed.
+
+copy_sources() { # SRC DEST
+    mkdir -p "$2"
+    git -C "$1" ls-files -co --exclude-standard -z \
+        | (cd "$1" && while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done) \
+        | (cd "$1" && tar --null -T - -cf -) | tar -xf - -C "$2"
+}
+
+host_suite() {
+    (. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+}
+
+debian_archive() { # the archive (not its security updates) this machine's apt uses
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 2>/dev/null \
+        | awk '$2 !~ /-/ { print $1; exit }'
+}
+
+chroot_env=(env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8
+    DEBIAN_FRONTEND=noninteractive)
+
+in_chroot() { # DIR CMD...
+    local dir=$1
+    shift
+    chroot "$dir" "${chroot_env[@]}" HOME=/root "$@"
+}
+
+as_builder() { # DIR CMD...
+    local dir=$1
+    shift
+    chroot --userspec=builder:builder "$dir" "${chroot_env[@]}" HOME=/home/builder USER=builder "$@"
+}
+
+drop_chroot() { # DIR
+    local dir=$1 mount
+    [ -d "$dir" ] || return 0
+    # Deepest first.
+    for mount in $(awk -v root="$(realpath "$dir")" 'index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
+        umount -l "$mount" 2>/dev/null || true
+    done
+    rm -rf --one-file-system "$dir"
+}
+
+make_chroot() { # SUITE DIR [VARIANT]
+    local suite=$1 dir=$2 variant=${3:-buildd} archive options=()
+    # "default": Debian's own choice, as an installed system has it.
+    [ "$variant" = default ] || options=(--variant="$variant")
+    archive=$(debian_archive)
+    drop_chroot "$dir"
+    mkdir -p "$dir"
+    # shellcheck disable=SC2086 # no archive: debootstrap's own default
+    debootstrap "${options[@]}" "$suite" "$dir" $archive >"$dir.debootstrap.log" 2>&1 || {
+        tail -n 20 "$dir.debootstrap.log" >&2
+        return 1
+    }
+    mount -t proc proc "$dir/proc"
+    in_chroot "$dir" useradd --create-home --user-group builder
+    in_chroot "$dir" apt-get update -q >/dev/null
+}
