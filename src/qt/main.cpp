@@ -9,9 +9,30 @@
 
 #include <QApplication>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
+namespace {
+
+// Qt's own texts are UTF-8 whatever the locale, but some reach the window
+// system through the C library's character set: Xlib writes the X11 window
+// title (WM_NAME, which window managers and tools read) in it. Without a
+// locale, or under one that is not UTF-8, "Гра Рімо" would arrive garbled
+// there, so the character set is UTF-8 (the rest of the locale is the
+// user's). Called once Qt has set the locale from the environment.
+void useUtf8CharacterSet()
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    useUtf8CharacterSet();
     rimo::applicationTitle();
     rimo::installAccessibility();
     // Lets Wayland compositors match the windows to the desktop entry.

@@ -103,13 +103,16 @@ for case in 1.5:1280x800 2:1920x1200; do
     stop_x
 done
 
-echo "== a dark GTK theme changes nothing in the windows"
+echo "== a dark GTK theme changes nothing in the windows, nor does a machine without a locale"
 # Light, then dark: the same steps, the focus left on a button so that no
-# caret blinks, then each window's contents compared pixel for pixel.
+# caret blinks, then each window's contents compared pixel for pixel. The
+# dark run has no locale at all, as in a container or a minimal system: the
+# windows, found by their titles, must look the same.
 for theme in light dark; do
     start_x 1280x1024
     if [ "$theme" = dark ]; then
         export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+        game_env=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANG -u LANGUAGE)
     fi
     launch
     start_game 20 3
@@ -119,6 +122,7 @@ for theme in light dark; do
     settled_shot "$setup" "$shots/setup-$theme.png" || fail "the setup window did not settle for a screenshot"
     settled_shot "$play" "$shots/play-$theme.png" || fail "the play window did not settle for a screenshot"
     unset QT_QPA_PLATFORMTHEME GTK_THEME
+    game_env=()
     stop_x
 done
 for window in setup play; do

@@ -7,6 +7,12 @@ fail() {
     exit 1
 }
 
+# The tools read the windows' titles in the locale's character set: UTF-8,
+# whatever the machine has. The game gets the same unless a script says
+# otherwise in game_env (a command prefix, as: env -u LANG).
+export LC_ALL=C.UTF-8
+game_env=()
+
 xvfb=
 wm=
 game=
@@ -161,7 +167,7 @@ geometry() { # WINDOW -> "WIDTHxHEIGHT"
 }
 
 launch() {
-    "$rimo" &
+    "${game_env[@]}" "$rimo" &
     game=$!
     setup=$(find_window '^Гра Рімо$') || fail "the setup window did not appear"
 }

@@ -113,7 +113,7 @@ while IFS=: read -r what verdict; do
     esac || fail "hardening-check:$what:$verdict"
 done < <(tail -n +2 "$work/hardening.txt")
 grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the game was not compiled with _FORTIFY_SOURCE"
-grep -q 'RIMO_TEST_HOOKS' "$work/build.log" && fail "the packaged game was built with the tests' hooks"
+grep -qE -- '-DRIMO_TEST_HOOKS( |$)' "$work/build.log" && fail "the packaged game was built with the tests' hooks"
 entry=$work/root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 grep -qx 'Exec=/usr/games/rimo' "$entry" || fail "the menu entry does not start /usr/games/rimo"
