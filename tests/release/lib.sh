@@ -1,6 +1,7 @@
 # Sourced by the release tests and scripts/in-debian.
 #   copy_sources SRC DEST    the project's files as git sees them in SRC
-#                            (committed or not, without ignored ones) into DEST
+#                            (committed or not, without ignored ones) into DEST;
+#                            outside git, all but the build folders
 # A clean, minimal Debian chroot for a build:
 #   make_chroot SUITE DIR [VARIANT]
 #                            debootstrap SUITE (the buildd variant unless
@@ -16,9 +17,16 @@
 
 copy_sources() { # SRC DEST
     mkdir -p "$2"
-    git -C "$1" ls-files -co --exclude-standard -z \
-        | (cd "$1" && while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done) \
-        | (cd "$1" && tar --null -T - -cf -) | tar -xf - -C "$2"
+    if git -C "$1" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$1" ls-files -co --exclude-standard -z \
+            | (cd "$1" && while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done) \
+            | (cd "$1" && tar --null -T - -cf -) | tar -xf - -C "$2"
+    else
+        # A tree outside git (a copy, an unpacked tarball): all but what
+        # .gitignore would leave out.
+        tar -C "$1" --exclude=./build --exclude='./build-*' --exclude=./tests/web/node_modules -cf - . \
+            | tar -xf - -C "$2"
+    fi
 }
 
 host_suite() {

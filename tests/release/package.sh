@@ -103,7 +103,9 @@ echo "== hardening-check"
 multiarch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_MULTIARCH)
 cfi_possible=no
 in_chroot "$root" readelf -n "/usr/lib/$multiarch/crt1.o" | grep -q 'x86 feature: IBT' && cfi_possible=yes
-hardening-check "$work/root/usr/games/rimo" | tee "$work/hardening.txt"
+# (Its exit status counts the lines it cannot judge too.)
+hardening-check "$work/root/usr/games/rimo" >"$work/hardening.txt" || true
+cat "$work/hardening.txt"
 while IFS=: read -r what verdict; do
     case $what in
     *Fortify*) [[ $verdict == " yes"* || $verdict == " no, only unprotected functions found!" ]] ;;

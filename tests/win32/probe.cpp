@@ -810,8 +810,22 @@ int serve()
 
 } // namespace
 
+// Reads and sends coordinates in the screen's own pixels, as automation tools
+// do: a program that is not DPI-aware is given them scaled (by Windows, and by
+// Wine 10).
+static void beDpiAware()
+{
+    using SetContext = BOOL(WINAPI *)(HANDLE);
+    const FARPROC proc = GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext");
+    const auto setContext = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(proc));
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, Windows 10 1703 and later.
+    if (!setContext || !setContext(reinterpret_cast<HANDLE>(-4)))
+        SetProcessDPIAware();
+}
+
 int wmain(int argc, wchar_t *argv[])
 {
+    beDpiAware();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(narrow(argv[i]));
