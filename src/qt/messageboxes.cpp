@@ -23,17 +23,25 @@ QMessageBox::StandardButton runBox(QWidget *parent, QMessageBox::Icon icon, cons
     // When the box goes, the window it belongs to is active again, with the
     // focus where it was: a window manager may activate another one (openbox
     // activates the main window), and the player's next keys would go there.
+    // It is asked for as the box is answered, before the box goes, so that
+    // the window manager has no window to choose, and a screen reader does
+    // not read the other window on the way back.
     const QPointer<QWidget> window = parent ? parent->window() : nullptr;
     const QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
+    const auto activateWindow = [window] {
+        if (window && window->isVisible() && !window->isMinimized())
+            window->activateWindow();
+    };
     QMessageBox box(icon, applicationTitle(), shown, buttons, parent);
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, activateWindow);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(escape);
     giveIcon(&box);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    activateWindow();
     if (window && window->isVisible() && !window->isMinimized()) {
-        window->activateWindow();
         if (focus && focus->isEnabled() && focus->window() == window)
             focus->setFocus(Qt::OtherFocusReason);
     }

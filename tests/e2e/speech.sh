@@ -124,11 +124,14 @@ step() { # KEY-OR-TEXT...: xdotool's keys; "type:TEXT" types
         sleep 0.3
     done
 }
+# Each TEXT below is an extended regular expression (a "." in it stands for
+# any character, itself included): Orcas of different versions say a few
+# things differently.
 # Waits up to ~10 s for the speech since the step to hold TEXT.
 heard() { # TEXT [WHAT]
     for _ in $(seq 100); do
         heard_lines >"$spoken"
-        tail -n +"$((from + 1))" "$spoken" | grep -q -F -- "$1" && return 0
+        tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" && return 0
         sleep 0.1
     done
     fail "${2:-the player} did not hear \"$1\""
@@ -144,15 +147,17 @@ heard_once() { # TEXT WHAT
     done
     heard_lines >"$spoken"
     local count
-    count=$(tail -n +"$((from + 1))" "$spoken" | grep -c -F -- "$1")
+    count=$(tail -n +"$((from + 1))" "$spoken" | grep -c -E -- "$1")
     [ "$count" = 1 ] || fail "$2: heard \"$1\" $count times"
 }
 not_heard() { # TEXT WHAT
     heard_lines >"$spoken"
-    ! tail -n +"$((from + 1))" "$spoken" | grep -q -F -- "$1" || fail "$2: heard \"$1\""
+    ! tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" || fail "$2: heard \"$1\""
 }
 
 rules_end='зробити останній хід'
+# Orca 43 (Debian 12) says "push button", Orca 48 (Debian 13) "button".
+button='(push )?button'
 case $mode in
 qt)
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb background "$target"
@@ -173,8 +178,10 @@ page)
     background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \
         --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
         --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1280,1000 --app="$address"
-    setup_window='Гра Рімо dialog Гра Рімо .'
-    play_window='Гра Рімо продовження dialog'
+    # The window's name, then its description; Orca 48 no longer says the
+    # page's dialog is one.
+    setup_window='Гра Рімо( dialog )?Гра Рімо \.'
+    play_window='Гра Рімо продовження( dialog)?'
     field=entry
     ;;
 *)
@@ -189,26 +196,26 @@ heard "Кількість предметів $field" "the first field"
 
 echo "== a filled field is read whole"
 step type:20 Tab type:20 Tab
-heard 'Розпочати гру push button'
+heard "Розпочати гру $button"
 step shift+Tab shift+Tab
 heard '20 selected' "the pile field"
 
 echo "== Start: the play window says its count and whose turn it is"
 step Tab Tab Return
 heard "$play_window"
-heard 'залишилось 20 предметів. Перший гравець' "the play window's opening"
-heard_once 'залишилось 20 предметів. Перший гравець' "the play window's opening"
+heard 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
+heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
 
 echo "== a move: the count and the next player"
 step type:3 Tab Return
-heard 'залишилось 17 предметів. Другий гравець' "the move"
+heard 'залишилось 17 предметів\.? Другий гравець' "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
 step shift+Tab type:99 Tab Return
 heard 'брати не більше 20' "the refusal"
 heard_once 'брати не більше 20' "the refusal"
 step Return
-heard 'Граємо push button' "the return from the refusal"
+heard "Граємо $button" "the return from the refusal"
 not_heard 'Розпочати гру' "the return from the refusal"
 
 echo "== text that is no number: the error box once, then where the focus is"
@@ -216,7 +223,7 @@ step shift+Tab type:x Tab Return
 heard 'is an invalid integer' "the error box"
 heard_once 'is an invalid integer' "the error box"
 step Return
-heard 'Граємо push button' "the return from the error box"
+heard "Граємо $button" "the return from the error box"
 not_heard 'Розпочати гру' "the return from the error box"
 
 echo "== the winning move: the result"
@@ -230,7 +237,7 @@ else
     step F6
 fi
 heard "$setup_window" "the way back"
-heard 'Розпочати гру push button' "the way back"
+heard "Розпочати гру $button" "the way back"
 
 heard_lines >"$spoken"
 echo "speech ($mode): all heard; what Orca said is in $spoken"

@@ -549,10 +549,15 @@ for field in $Edit2 $Edit1; do
     keys Return
     eventually box_gone || fail "the error box stayed after Enter"
 done
-# Typing over 100 000 characters takes Wine's edit control long: set them.
-probe settext "$setup_caption" $Edit1 1 20 >/dev/null
-probe settext "$setup_caption" $Edit2 1 3 >/dev/null
-eventually text_is "$setup_caption" $Edit1 20 || fail "the pile's field was not reset"
+# Typing over 100 000 characters takes Wine's edit control long: set them,
+# again until they hold (Wine 10's edit control may still be busy with the
+# paste, and a message to a busy window is dropped).
+set_to() { # CAPTION ID TEXT
+    probe settext "$1" "$2" 1 "$3" >/dev/null
+    text_is "$1" "$2" "$3"
+}
+eventually set_to "$setup_caption" $Edit1 20 || fail "the pile's field was not reset"
+eventually set_to "$setup_caption" $Edit2 3 || fail "the limit's field was not reset"
 
 section "the clipboard is the player's: a copy from the game keeps what it holds"
 probe settext "$setup_caption" $Edit2 1 $'a\xe2\x80\x8bb' >/dev/null
