@@ -200,8 +200,12 @@ ended_cleanly() { # HOW
         grep 'err:seh' "$gamelog" | sort | uniq -c >&2
         fail "$1: an exception left a window procedure (Wine ignored it; Windows may not)"
     fi
-    if grep -q 'err:' "$gamelog"; then
-        grep 'err:' "$gamelog" | sort | uniq -c >&2
+    # Not the game's: Wine 10's Bluetooth driver, started with Wine's
+    # services, fails where there is no system bus (as in a test's session).
+    local errors
+    errors=$(grep 'err:' "$gamelog" | grep -v 'err:ntoskrnl:ZwLoadDriver failed to create driver .*\\winebth"' || true)
+    if [ -n "$errors" ]; then
+        sort <<<"$errors" | uniq -c >&2
         fail "$1: the game's run logged errors"
     fi
 }
@@ -337,6 +341,13 @@ fi
 # Wine's menu builder is kept from running (above): nor does the prefix's
 # start-up try to run it, which would log an error into the game's run.
 "$wine" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f >/dev/null 2>&1
+# A run that failed half-way may have left the prefix at another DPI or
+# desktop size: back to 96 DPI on 1280x1024.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x1024 /f >/dev/null 2>&1
+# Read when Wine starts: it starts again.
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w
 start_probe
 
 section "start-up: the setup window alone, one task-bar button with the application title"
