@@ -56,8 +56,8 @@ as_builder() { # DIR CMD...
 drop_chroot() { # DIR
     local dir=$1 mount
     [ -d "$dir" ] || return 0
-    # Deepest first.
-    for mount in $(awk -v root="$(realpath "$dir")" 'index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
+    # Deepest first, DIR itself last where it is a mount point.
+    for mount in $(awk -v root="$(realpath "$dir")" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
         umount -l "$mount" 2>/dev/null || true
     done
     rm -rf --one-file-system "$dir"
