@@ -11,6 +11,7 @@
 #   in_chroot DIR CMD...     run CMD as root in DIR, in a clean environment
 #   as_builder DIR CMD...    the same as "builder"
 #   host_suite               this machine's Debian release (its code name)
+#   unmount_under DIR        unmount everything mounted in DIR, DIR included
 #   drop_chroot DIR          unmount what make_chroot mounted, then remove DIR
 # Nothing outside DIR is touched: removal never crosses into another file
 # system, so a mount still in place is never followed.
@@ -53,13 +54,26 @@ as_builder() { # DIR CMD...
     chroot --userspec=builder:builder "$dir" "${chroot_env[@]}" HOME=/home/builder USER=builder "$@"
 }
 
-drop_chroot() { # DIR
-    local dir=$1 mount
-    [ -d "$dir" ] || return 0
-    # Deepest first, DIR itself last where it is a mount point.
-    for mount in $(awk -v root="$(realpath "$dir")" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
-        umount -l "$mount" 2>/dev/null || true
+# Every mount under DIR, and DIR itself where it is one, unmounted: deepest
+# first, and again while any is left (a mount bound over DIR hides the ones
+# beneath it until it goes).
+unmount_under() { # DIR
+    local root mounts mount
+    root=$(realpath "$1")
+    for _ in 1 2 3 4 5 6; do
+        mounts=$(awk -v root="$root" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -ru)
+        [ -n "$mounts" ] || return 0
+        for mount in $mounts; do
+            umount -l "$mount" 2>/dev/null || true
+        done
     done
+    ! awk -v root="$root" '$2 == root || index($2, root "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts
+}
+
+drop_chroot() { # DIR
+    local dir=$1
+    [ -d "$dir" ] || return 0
+    unmount_under "$dir" || { echo "cannot unmount everything under $dir" >&2; return 1; }
     rm -rf --one-file-system "$dir"
 }
 

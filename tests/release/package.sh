@@ -224,7 +224,7 @@ loaded() {
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 servers=()
-trap 'kill "${servers[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill "${servers[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"; drop_chroot "$root"' EXIT
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime/display" >/dev/null 2>&1 &
 servers+=($!)
