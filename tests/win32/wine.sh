@@ -993,7 +993,12 @@ done
 heard=$work/liveregions.txt
 "$wine" "$probe_exe" liveregions 30 >"$heard" 2>/dev/null {probe_in}>&- {probe_out}<&- &
 listener=$!
-eventually grep -q listening "$heard" || fail "the live-region listener did not start"
+# A Wine process of its own, which a busy machine may take long to start.
+for _ in $(seq 600); do
+    grep -q listening "$heard" && break
+    sleep 0.1
+done
+grep -q listening "$heard" || fail "the live-region listener did not start: $(cat "$heard")"
 start_game 20 20
 take 3
 eventually count_is 17 || fail "a take of 3 left $(text_of "$play_caption" $Label5)"
