@@ -32,3 +32,9 @@ fi
 # method context would dereference the missing keyboard on the first focus.
 # An input method that does not exist leaves Qt with its plain one.
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
+status=$?
+if ! kill -0 "$weston" 2>/dev/null; then
+    echo "Weston ended during the test; its log:" >&2
+    cat "$runtime/weston.log" >&2
+fi
+exit "$status"

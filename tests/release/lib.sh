@@ -90,6 +90,10 @@ make_chroot() { # SUITE DIR [VARIANT]
         return 1
     }
     mount -t proc proc "$dir/proc"
-    in_chroot "$dir" useradd --create-home --user-group builder
+    # Written by hand: useradd is not in every release's minimal set.
+    echo 'builder:x:1000:1000:builder:/home/builder:/bin/sh' >>"$dir/etc/passwd"
+    echo 'builder:x:1000:' >>"$dir/etc/group"
+    mkdir -p "$dir/home/builder"
+    chown 1000:1000 "$dir/home/builder"
     in_chroot "$dir" apt-get update -q >/dev/null
 }
