@@ -102,7 +102,8 @@ heard_lines() { # what Orca spoke, an utterance a line (one of several lines joi
         open { text = text " " $0; if ($0 ~ q "[ ]*([{].*[}])?[ ]*$") done() }
     '
 }
-for _ in $(seq 300); do
+# Orca takes long to start on a busy machine: up to a minute and a half.
+for _ in $(seq 900); do
     heard_lines | grep -q 'Screen reader on' && break
     sleep 0.1
 done

@@ -31,8 +31,19 @@ fi
 # The headless compositor has no seat, so no keyboard: Qt's Wayland input
 # method context would dereference the missing keyboard on the first focus.
 # An input method that does not exist leaves Qt with its plain one.
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
-status=$?
+# Qt 6.4's Wayland client (Debian 12's) can free a buffer twice when its
+# event thread and the main thread race, as a busy machine makes them do
+# (fixed in later Qt): libwayland then aborts on an assertion. That crash,
+# and only it, is Qt's, not the test's: the test runs once more.
+for attempt in 1 2; do
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@" \
+        2>"$runtime/stderr"
+    status=$?
+    cat "$runtime/stderr" >&2
+    [ "$status" != 0 ] && [ "$attempt" = 1 ] && grep -q "wl_proxy_unref: Assertion .proxy->refcount > 0' failed" \
+        "$runtime/stderr" || break
+    echo "(Qt's Wayland client aborted on its known double free: once more)" >&2
+done
 if ! kill -0 "$weston" 2>/dev/null; then
     echo "Weston ended during the test; its log:" >&2
     cat "$runtime/weston.log" >&2

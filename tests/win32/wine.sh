@@ -802,6 +802,13 @@ install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
 }
 # One entry in Installed apps, of this version, over this executable.
 installed_is() { # VERSION EXE
+    # Wine's msiexec may return before the entry is written: a busy machine
+    # shows it.
+    for _ in $(seq 40); do
+        [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] \
+            && entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q "\"DisplayVersion\"=\"$1\"" && break
+        sleep 0.5
+    done
     [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "not one entry: $(entries | grep DisplayName)"
     entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q "\"DisplayVersion\"=\"$1\"" \
         || fail "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"
