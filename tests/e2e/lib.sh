@@ -70,10 +70,11 @@ start_wm() {
     fail "openbox did not start"
 }
 
-# Waits up to ~10 s for a visible window whose title matches; prints its id.
+# Waits up to ~30 s (a busy machine, a sanitized build) for a visible window
+# whose title matches; prints its id.
 find_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -81,9 +82,9 @@ find_window() {
     return 1
 }
 
-# Waits until no visible window matches; fails after ~10 s.
+# Waits until no visible window matches; fails after ~30 s.
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
@@ -94,16 +95,16 @@ wait_gone() {
 find_box() {
     local id
     id=$(find_window "^$box_title\$") || return 1
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-# Waits up to ~10 s for a window to reach an ICCCM state (Normal, Iconic).
+# Waits up to ~30 s for a window to reach an ICCCM state (Normal, Iconic).
 wait_state() { # WINDOW STATE
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ "$("$xhelper" state "$1")" = "$2" ] && return 0
         sleep 0.1
     done
