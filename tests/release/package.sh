@@ -93,14 +93,16 @@ dpkg-deb -x "$deb" "$work/root"
 readelf -S "$work/root/usr/games/rimo" | grep -qE '\.symtab|\.debug_' && fail "the game is not stripped"
 
 echo "== hardening-check"
-# Every line it can judge must pass. Three it cannot: fortification shows
+# Every line it can judge must pass. Those it cannot: fortification shows
 # only where a call's buffer size is known when it is compiled, which none of
 # the game's calls is (they are std::string's and Qt's own), so it finds only
 # unprotected functions while every file was compiled with _FORTIFY_SOURCE;
-# stack clash protection shows only in a function with a large frame; and
+# stack clash protection shows only in a function with a large frame;
 # control-flow protection is marked only when every object linked has it,
-# which the C library's start files of Debian 12 do not.
+# which the C library's start files of Debian 12 and 13 do not; and Debian
+# 13's also looks for branch protection, which only arm64 has.
 multiarch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_MULTIARCH)
+arch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_ARCH)
 cfi_possible=no
 in_chroot "$root" readelf -n "/usr/lib/$multiarch/crt1.o" | grep -q 'x86 feature: IBT' && cfi_possible=yes
 # (Its exit status counts the lines it cannot judge too.)
@@ -111,10 +113,11 @@ while IFS=: read -r what verdict; do
     *Fortify*) [[ $verdict == " yes"* || $verdict == " no, only unprotected functions found!" ]] ;;
     *"Stack clash"*) [[ $verdict == " yes"* || $verdict == " unknown, no -fstack-clash-protection instructions found" ]] ;;
     *"Control flow"*) [[ $verdict == " yes"* || ($cfi_possible == no && $verdict == " no, not found!") ]] ;;
+    *"Branch Protection"*) [[ $verdict == " yes"* || ($arch != arm64 && $verdict == " no, not found!") ]] ;;
     *) [[ $verdict == " yes"* ]] ;;
     esac || fail "hardening-check:$what:$verdict"
 done < <(tail -n +2 "$work/hardening.txt")
-grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the game was not compiled with _FORTIFY_SOURCE"
+grep -qE -- '-D_FORTIFY_SOURCE=[23]' "$work/build.log" || fail "the game was not compiled with _FORTIFY_SOURCE"
 grep -qE -- '-DRIMO_TEST_HOOKS( |$)' "$work/build.log" && fail "the packaged game was built with the tests' hooks"
 entry=$work/root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
