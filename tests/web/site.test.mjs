@@ -711,7 +711,8 @@ describe('the site', () => {
         assert.equal(await page.$eval('.desktop', (e) => e.inert), true);
         assert.ok(await page.$('::-p-aria([role="status"])'));
         await answer(page, 'OK');
-        assert.equal(await page.$eval('.desktop', (e) => e.inert), false);
+        // Given back once the box's close event has run, a task after the box went.
+        await page.waitForFunction(() => document.querySelector('.desktop').inert === false, {timeout: 10000});
         assert.equal(await focusedId(page), 'TForm1-Button1');
         assert.deepEqual(page.errors, []);
         await page.close();
