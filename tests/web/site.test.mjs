@@ -147,6 +147,13 @@ async function answer(page, button) {
     await page.waitForSelector('dialog[open]', {hidden: true});
 }
 
+// Once a box has gone, its close event (a task later) gives the windows
+// behind it back, the focus with them.
+async function windowsBack(page) {
+    await page.waitForFunction(() => !document.querySelector('dialog[open]')
+        && document.querySelector('.desktop').inert === false, {timeout: 10000});
+}
+
 async function noBox(page) {
     return (await page.$('dialog[open]')) === null;
 }
@@ -358,7 +365,7 @@ describe('the site', () => {
         assert.equal(await count(page), '20');
         // The box keeps working, and afterwards the same click works.
         await page.keyboard.press('Enter');
-        await page.waitForSelector('dialog[open]', {hidden: true});
+        await windowsBack(page);
         await page.evaluate(() => document.getElementById('TForm1-Button1').click());
         assert.equal(await count(page), '7');
         await page.close();
@@ -618,7 +625,7 @@ describe('the site', () => {
         await page.keyboard.press('F6');
         assert.equal(await page.evaluate(() => document.activeElement.closest('dialog') !== null), true);
         await page.keyboard.press('Enter');
-        await page.waitForSelector('dialog[open]', {hidden: true});
+        await windowsBack(page);
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
@@ -711,8 +718,7 @@ describe('the site', () => {
         assert.equal(await page.$eval('.desktop', (e) => e.inert), true);
         assert.ok(await page.$('::-p-aria([role="status"])'));
         await answer(page, 'OK');
-        // Given back once the box's close event has run, a task after the box went.
-        await page.waitForFunction(() => document.querySelector('.desktop').inert === false, {timeout: 10000});
+        await windowsBack(page);
         assert.equal(await focusedId(page), 'TForm1-Button1');
         assert.deepEqual(page.errors, []);
         await page.close();
@@ -776,7 +782,7 @@ describe('the site', () => {
             await box(page);
             await inView('the box');
             await page.keyboard.press('Enter');
-            await page.waitForSelector('dialog[open]', {hidden: true});
+            await windowsBack(page);
             await inView('back from the box');
             await page.close();
         });
