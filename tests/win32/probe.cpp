@@ -435,15 +435,23 @@ int accessibleName(const char *caption, int id)
 }
 
 // A window's role, as a screen reader reads it through Active Accessibility.
-int accessibleRole(const char *caption)
+// A window's own accessible object, as a screen reader asks for it; null
+// (and COM not started) where there is none.
+static IAccessible *clientAccessible(HWND window)
 {
-    HWND window = findWindow(caption);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-        return 1;
+        return nullptr;
     IAccessible *accessible = nullptr;
     if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                          reinterpret_cast<void **>(&accessible)))
-        || !accessible) {
+                                          reinterpret_cast<void **>(&accessible))))
+        return nullptr;
+    return accessible;
+}
+
+int accessibleRole(const char *caption)
+{
+    IAccessible *accessible = clientAccessible(findWindow(caption));
+    if (!accessible) {
         out("role none");
         return 1;
     }
@@ -670,13 +678,8 @@ int copy(const char *caption, int id)
 // answers, which a screen reader's UI Automation bridge asks for.
 int interfaces(const char *caption, int id)
 {
-    HWND control = GetDlgItem(findWindow(caption), id);
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-        return 1;
-    IAccessible *accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                          reinterpret_cast<void **>(&accessible)))
-        || !accessible) {
+    IAccessible *accessible = clientAccessible(GetDlgItem(findWindow(caption), id));
+    if (!accessible) {
         out("interfaces none");
         return 1;
     }
