@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "form.h"
+#include "keyboard.h"
 #include "messageboxes.h"
 #include "texts.h"
 
@@ -70,7 +71,7 @@ Application::Application()
     document().set("title", val(m_title));
     on(window(), "page", "resize", [this](const val &) { layOut(); });
     on(window(), "page", "keydown", [this](const val &event) {
-        if (event["key"].as<std::string>() != "F6" || event["altKey"].as<bool>())
+        if (keyOf(event) != "F6" || event["altKey"].as<bool>())
             return;
         switchWindow(event);
     });

@@ -2,11 +2,13 @@
 // is in its folder: writes its page and service worker, so that the site is
 // one version, and makes it ready for any host.
 //   node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE
-// - The page asks for its style sheet, script and WebAssembly by the site's
-//   version (rimo.css?v=VERSION), a hash of the site's files: a page and the
-//   files it asks for are always of one build, whatever a cache holds.
+// - The page asks for its style sheet and script by the site's version
+//   (rimo.css?v=VERSION), a hash of the site's files, and the script for the
+//   WebAssembly by the same: a page and the files it asks for are always of
+//   one build, whatever a cache holds.
 // - The service worker (sw.js, from its template) keeps that version's page,
-//   style sheet, script, manifest and tab icons in a cache named after it.
+//   style sheet, script, WebAssembly, manifest and tab icons in a cache named
+//   after it.
 // - The program's WebAssembly (rimo.wasm) is also written as a script
 //   (rimo.wasm.js), for a page opened from a file, which cannot fetch it.
 // - Every text file and the WebAssembly get a gzip and a brotli copy beside
@@ -41,10 +43,11 @@ const built = (name) => !compressed.test(name) && !['sw.js', 'index.html', 'rimo
 for (const name of allFiles().filter((name) => !built(name)))
     rmSync(join(site, name));
 
-// The page names its style sheet, the program's WebAssembly (to fetch it
-// early) and its script once each, as the build wrote it.
+// The page names its style sheet and its script once each, as the build
+// wrote it; the script fetches the program's WebAssembly by the same
+// version.
 let page = readFileSync(pageSource, 'utf8');
-const versioned = ['rimo.css', 'rimo.wasm', 'rimo.js'];
+const versioned = ['rimo.css', 'rimo.js'];
 const attributeOf = (name, address = name) => (name.endsWith('.js') ? `src="${address}"` : `href="${address}"`);
 for (const name of versioned) {
     if (page.split(attributeOf(name)).length !== 2)
@@ -65,7 +68,8 @@ writeFileSync(join(site, 'index.html'), page);
 // first used. A page opened from a file takes the WebAssembly from a script
 // of its own.
 const named = versioned.map((name) => `${name}?v=${version}`);
-const kept = ['./', ...named, 'manifest.webmanifest', 'icons/rimo-16.png', 'icons/rimo-32.png'];
+const kept = ['./', ...named, `rimo.wasm?v=${version}`, 'manifest.webmanifest', 'icons/rimo-16.png',
+              'icons/rimo-32.png'];
 for (const file of kept.slice(1))
     statSync(join(site, file.replace(/\?.*/, '')));
 const module = readFileSync(join(site, 'rimo.wasm'));

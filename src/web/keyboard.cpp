@@ -24,6 +24,22 @@ val activeElement()
 
 } // namespace
 
+std::string keyOf(const val &event)
+{
+    std::string key = event["key"].as<std::string>();
+    if (key != "Unidentified")
+        return key;
+    const std::string code = event["code"].as<std::string>();
+    if (code == "NumpadEnter")
+        return "Enter";
+    if (code == "Space")
+        return " ";
+    for (const char *named : {"Tab", "Enter", "Escape", "F4", "F6", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"})
+        if (code == named)
+            return code;
+    return key;
+}
+
 KeyboardRules::KeyboardRules(Application &application)
     : m_application(application)
 {
@@ -36,7 +52,7 @@ void KeyboardRules::attach(Form &form, const std::string &key, const val &frame,
     m_tabStops = std::move(tabStops);
 
     m_application.on(frame, key, "keydown", [this](const val &event) {
-        const std::string name = event["key"].as<std::string>();
+        const std::string name = keyOf(event);
         const val target = event["target"];
         if (name == "Tab") {
             event.call<void>("preventDefault");

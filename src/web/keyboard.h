@@ -19,6 +19,12 @@ namespace rimo::web {
 class Application;
 class Form;
 
+// The key of a keyboard event, as `event.key` names it ("Tab", "Enter",
+// "F6", "ArrowUp"...). Where an engine cannot name it ("Unidentified":
+// WebKitGTK's Shift+Tab, GTK's left tab), the key at its place on the
+// keyboard (`event.code`) names it instead.
+std::string keyOf(const val &event);
+
 class KeyboardRules
 {
 public:

@@ -3,19 +3,20 @@
 #include "application.h"
 #include "dom.h"
 #include "form.h"
+#include "keyboard.h"
 #include "texts.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace rimo::web {
 
 namespace {
 
-struct Box
-{
-    val dialog;
-    val buttons; // the box's buttons, in tab order
-};
+// What the player answered a box with: OK (Enter in it too), or anything
+// else (Cancel, Escape, its close box, or a script closing it).
+using Answer = std::function<void(bool ok)>;
 
 val find(const val &in, std::string_view selector)
 {
@@ -26,7 +27,13 @@ val find(const val &in, std::string_view selector)
 // error box keeps its icon and Cancel, and says its text in English; a
 // message box has neither. Both are plain dialogs: a screen reader reads a
 // box once, its title and its text, as the focus enters it.
-Box makeBox(Application &application, const std::string &key, std::string_view text, bool error)
+//
+// However it is answered, the windows behind it are given back first, with
+// the focus where it goes next, and only then does the box leave the page:
+// a screen reader hears the focus arrive rather than the box go. Its
+// handlers go with it, and with them the last reference the program kept
+// to it.
+val makeBox(Application &application, const std::string &key, std::string_view text, bool error, Answer answer)
 {
     const val dialog = copyOfTemplate("box");
     if (error) {
@@ -45,12 +52,26 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
     if (error)
         setAttribute(message, "lang", "en");
     setText(message, text);
-    const val ok = find(dialog, ".ok");
     document()["body"].call("appendChild", dialog);
 
-    // OK closes the box with its answer; the close box without one.
-    application.on(ok, key + "/ok", "click", [dialog](const val &) { dialog.call("close", val("ok")); });
-    application.on(find(dialog, ".close"), key + "/close", "click", [dialog](const val &) { dialog.call("close"); });
+    const auto answered = std::make_shared<bool>(false);
+    const auto finish = [&application, key, dialog, answer, answered](bool ok) {
+        if (*answered)
+            return;
+        *answered = true;
+        application.setBehindBox(false);
+        application.releaseActions();
+        answer(ok);
+        dialog.call("close");
+        dialog.call("remove");
+        application.forget(key);
+    };
+    application.on(find(dialog, ".ok"), key + "/ok", "click", [finish](const val &) { finish(true); });
+    application.on(find(dialog, ".close"), key + "/close", "click", [finish](const val &) { finish(false); });
+    if (error)
+        application.on(find(dialog, ".cancel"), key + "/cancel", "click", [finish](const val &) { finish(false); });
+    // Closed by anything else (a script), it is answered without OK.
+    application.on(dialog, key, "close", [finish](const val &) { finish(false); });
     // Modal as a desktop's box: a click on its frame leaves its keyboard
     // focus where it was (the page behind it takes no click). Enter anywhere
     // in it is its default button, Escape closes it without an answer, and
@@ -60,14 +81,14 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
         if (event["target"].strictlyEquals(dialog))
             event.call("preventDefault");
     });
-    application.on(dialog, key, "keydown", [dialog, buttons](const val &event) {
-        const std::string name = event["key"].as<std::string>();
+    application.on(dialog, key, "keydown", [buttons, finish](const val &event) {
+        const std::string name = keyOf(event);
         if (name == "Enter" && event["target"]["tagName"].as<std::string>() != "BUTTON") {
             event.call("preventDefault");
-            dialog.call("close", val("ok"));
+            finish(true);
         } else if (name == "Escape") {
             event.call("preventDefault");
-            dialog.call("close");
+            finish(false);
         } else if (name == "Tab") {
             event.call("preventDefault");
             const int count = buttons["length"].as<int>();
@@ -78,7 +99,7 @@ Box makeBox(Application &application, const std::string &key, std::string_view t
             focusInView(buttons[at < count ? (at + step) % count : 0]);
         }
     });
-    return {dialog, buttons};
+    return dialog;
 }
 
 int boxes = 0;
@@ -93,60 +114,32 @@ std::string nextKey()
 // or an assistive technology included), and the windows behind it take no
 // click, key or focus. They are made inert, not the whole page: the line a
 // screen reader hears the game's changes from stays.
-void open(Application &application, const Box &box)
+void open(Application &application, const val &dialog)
 {
     application.holdActions();
     application.setBehindBox(true);
-    box.dialog.call<void>("show");
-    focusInView(box.buttons[0]);
-}
-
-// Closes the box for good: its handlers go, and with them the last
-// reference the program kept to it. The window it belongs to is the active
-// one again, the focus where it was there.
-void close(Application &application, const std::string &key, const val &dialog)
-{
-    dialog.call<void>("remove");
-    application.forget(key);
-    application.setBehindBox(false);
-    application.releaseActions();
+    dialog.call<void>("show");
+    focusInView(find(dialog, ".buttons button"));
 }
 
 } // namespace
 
 void showMessage(Application &application, std::string_view text)
 {
-    const std::string key = nextKey();
-    const Box box = makeBox(application, key, text, false);
-    val dialog = box.dialog;
-    // However it is closed (OK, Escape, its close box), the game goes on.
-    application.on(dialog, key, "close", [&application, key, dialog](const val &) {
-        close(application, key, dialog);
-        application.refocus();
-    });
-    open(application, box);
+    // However it is answered, the game goes on, in the window that was
+    // active, with the keyboard where it was.
+    open(application, makeBox(application, nextKey(), text, false, [&application](bool) { application.refocus(); }));
 }
 
 void showErrorReport(Application &application, std::string_view report)
 {
-    const std::string key = nextKey();
-    const Box box = makeBox(application, key, report, true);
-    val dialog = box.dialog;
-
-    application.on(find(dialog, ".cancel"), key + "/cancel", "click",
-                   [dialog](const val &) { dialog.call("close", val("cancel")); });
-
-    application.on(dialog, key, "close", [&application, key, dialog](const val &) {
-        const bool goOn = dialog["returnValue"].as<std::string>() == "ok";
-        close(application, key, dialog);
-        if (goOn)
+    // OK goes on; anything else ends the program.
+    open(application, makeBox(application, nextKey(), report, true, [&application](bool ok) {
+        if (ok)
             application.refocus();
         else
             application.end();
-    });
-    // Escape closes the box too, without an answer: the program ends.
-    dialog.set("returnValue", "");
-    open(application, box);
+    }));
 }
 
 } // namespace rimo::web
