@@ -1,0 +1,369 @@
+// The site's scenarios played as a player plays them, in one engine at a
+// time (RIMO_ENGINE: chromium, firefox or webkit; engines.mjs starts it):
+// first load on a desktop and on a phone upright and sideways, a whole game,
+// the refusal, the error box with OK, Cancel and Escape, the keyboard alone
+// (Tab and Shift+Tab round a window and a box, F6, Shift+F4), dragging a
+// window, from disk, and again offline after one visit. After each, neither
+// the console nor the page has an error or a warning of its own.
+//   RIMO_SITE      the site folder (build-web/site)
+//   RIMO_SHOTS     where screenshots go (ENGINE-NAME.png)
+//
+// What an engine cannot do here is said where it is left out: WebKitGTK
+// emulates no phone (its window takes the phone's size, with a mouse) and
+// no more contrast, and under WebDriver its MiniBrowser writes none of its
+// console's messages anywhere a test can read them, so there only uncaught
+// errors are seen.
+
+import assert from 'node:assert/strict';
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, afterEach, before, describe, test} from 'node:test';
+import {pathToFileURL} from 'node:url';
+
+import {serve} from '../../scripts/serve.mjs';
+import {launch} from './engines.mjs';
+
+const engineName = process.env.RIMO_ENGINE ?? 'chromium';
+const site = process.env.RIMO_SITE;
+const shots = process.env.RIMO_SHOTS ?? 'screenshots';
+mkdirSync(shots, {recursive: true});
+
+const tail = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.';
+const desktop = {width: 1280, height: 800};
+const phoneUpright = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+const phoneSideways = {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+
+let engine;
+let server;
+let url;
+
+before(async () => {
+    ({server, url} = await serve(site));
+    engine = await launch(engineName);
+});
+
+// Every page a test opened, closed however it ended.
+const pages = [];
+
+afterEach(async () => {
+    for (const page of pages.splice(0))
+        await page.close().catch(() => {});
+});
+
+after(async () => {
+    await engine?.close();
+    server?.closeAllConnections();
+    server?.close();
+});
+
+const pause = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+// Until `fn` (run in the page) is true, 15 s at most.
+async function until(page, fn, ...args) {
+    const deadline = Date.now() + 15000;
+    for (;;) {
+        const value = await page.evaluate(fn, ...args);
+        if (value)
+            return value;
+        if (Date.now() > deadline)
+            throw new Error(`never came true in the page: ${fn}`);
+        await pause(50);
+    }
+}
+
+// A fresh run of the program: once its buttons work.
+async function open(viewport = desktop, address = url) {
+    const page = await engine.newPage(viewport);
+    pages.push(page);
+    await page.goto(address);
+    await until(page, () => document.getElementById('TForm1-Button1')?.disabled === false);
+    return page;
+}
+
+// Whatever the console and the page said that is not right.
+async function quiet(page) {
+    await page.evaluate(() => true);
+    assert.deepEqual(page.errors, [], 'uncaught errors');
+    assert.deepEqual(page.console, [], 'errors and warnings in the console');
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent || '');
+const shown = (page, form) => page.evaluate((form) => document.getElementById(form).checkVisibility({visibilityProperty: true}), form);
+const count = (page) => page.evaluate(() => document.getElementById('TForm2-Label5').textContent);
+const fieldValue = (page, id) => page.evaluate((id) => document.getElementById(id).value, id);
+
+// Replaces a field's text as a player does: a click into it, everything in
+// it selected, and the new text typed over it.
+async function typeInto(page, id, text) {
+    await page.click(`#${id}`);
+    await page.evaluate((id) => document.getElementById(id).select(), id);
+    if (text === '')
+        await page.press('Delete');
+    else
+        await page.type(text);
+    await until(page, (id, text) => document.getElementById(id).value === text, id, text);
+}
+
+async function startGame(page, pile, limit) {
+    await typeInto(page, 'TForm1-Edit1', pile);
+    await typeInto(page, 'TForm1-Edit2', limit);
+    await page.click('#TForm1-Button1');
+    await until(page, () => document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
+}
+
+async function take(page, text) {
+    await typeInto(page, 'TForm2-Edit1', text);
+    await page.click('#TForm2-Button1');
+}
+
+// The open box: its text as read (without the isolation marks around typed
+// text), its buttons and which has the focus.
+async function box(page) {
+    await until(page, () => document.querySelector('dialog[open]')?.checkVisibility({visibilityProperty: true}));
+    return page.evaluate(() => {
+        const dialog = document.querySelector('dialog[open]');
+        return {
+            text: dialog.querySelector('.text').textContent.replaceAll(/[\u2068\u2069]/g, ''),
+            buttons: [...dialog.querySelectorAll('.buttons button')].map((button) => button.textContent),
+            focused: document.activeElement.textContent,
+        };
+    });
+}
+
+// The box has gone, and the windows behind it are back.
+const boxGone = (page) => until(page, () => !document.querySelector('dialog[open]')
+    && !document.querySelector('.desktop')?.inert);
+
+async function ended(page) {
+    await until(page, () => document.querySelector('.ended')?.checkVisibility({visibilityProperty: true}));
+    assert.equal(await page.evaluate(() => document.querySelector('.desktop')), null);
+    assert.equal(await focused(page), 'Почати знову');
+}
+
+describe(`the site in ${engineName}`, () => {
+    for (const [name, viewport] of [['a desktop', desktop], ['a phone upright', phoneUpright],
+                                    ['a phone on its side', phoneSideways]]) {
+        test(`opens on ${name} with the setup window alone, ready to type in`, async () => {
+            const page = await open(viewport);
+            const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+            // MiniBrowser's window is never narrower than its tool bar, 447
+            // pixels: a phone upright is that wide there, still narrower than
+            // a window, so the page scales it down all the same.
+            if (engineName === 'webkit' && width > viewport.width)
+                assert.ok(width < 466 && height === viewport.height, `${width} x ${height}`);
+            else
+                assert.deepEqual([width, height], [viewport.width, viewport.height]);
+            assert.equal(await page.evaluate(() => document.title), 'rimo');
+            assert.equal(await shown(page, 'TForm1'), true);
+            assert.equal(await shown(page, 'TForm2'), false);
+            assert.equal(await focused(page), 'TForm1-Edit1');
+            // The whole setup window lies on the page, scaled down where the
+            // page is narrower than it.
+            const frame = await page.rectOf('#TForm1');
+            await page.screenshot(join(shots, `${engineName}-start-${viewport.width}x${viewport.height}.png`));
+            assert.ok(frame.left >= 0 && frame.right <= width + 1, JSON.stringify(frame));
+            await startGame(page, '20', '3');
+            await page.screenshot(join(shots, `${engineName}-play-${viewport.width}x${viewport.height}.png`));
+            await quiet(page);
+            });
+    }
+
+    test('plays a whole game of 20 and 3 to the congratulation', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        assert.equal(await count(page), '20');
+        for (let i = 1; i <= 6; ++i) {
+            await take(page, '3');
+            await until(page, (left) => document.getElementById('TForm2-Label5').textContent === left, String(20 - 3 * i));
+            assert.deepEqual(await page.evaluate(() => ['Label3', 'Label4'].map(
+                (label) => document.getElementById(`TForm2-${label}`).checkVisibility({visibilityProperty: true}))), [i % 2 === 0, i % 2 === 1]);
+            assert.equal(await fieldValue(page, 'TForm2-Edit1'), '');
+        }
+        await take(page, '1');
+        await until(page, () => document.getElementById('TForm2-Label6').textContent !== '');
+        assert.equal(await count(page), '1');
+        assert.equal(await page.evaluate(() => document.getElementById('TForm2-Label6').textContent),
+                     'гра закінчилась,вітаємо першого гравця');
+        assert.equal(await page.evaluate(() => document.getElementById('TForm2-Button1').disabled), true);
+        // The focus never falls to the page itself.
+        assert.equal(await focused(page), 'TForm2-Edit1');
+        await page.screenshot(join(shots, `${engineName}-play-over.png`));
+        await quiet(page);
+    });
+
+    test('refuses a take above the limit', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await take(page, '4');
+        assert.deepEqual(await box(page), {text: 'брати не більше 3', buttons: ['OK'], focused: 'OK'});
+        assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
+        await page.screenshot(join(shots, `${engineName}-refusal.png`));
+        await page.press('Enter');
+        await boxGone(page);
+        assert.equal(await count(page), '20');
+        assert.equal(await fieldValue(page, 'TForm2-Edit1'), '4');
+        assert.equal(await focused(page), 'TForm2-Button1');
+        await quiet(page);
+    });
+
+    for (const how of ['OK', 'Cancel', 'Escape']) {
+        test(`reports a take that is no number; ${how} in the error box`, async () => {
+            const page = await open();
+            await startGame(page, '20', '3');
+            await take(page, 'abc');
+            assert.deepEqual(await box(page), {text: `"abc" is an invalid integer.${tail}`, buttons: ['OK', 'Cancel'],
+                                               focused: 'OK'});
+            assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
+            if (how === 'OK') {
+                await page.screenshot(join(shots, `${engineName}-error-box.png`));
+                await page.click('dialog[open] .ok');
+                await boxGone(page);
+                assert.equal(await count(page), '20');
+                assert.equal(await fieldValue(page, 'TForm2-Edit1'), 'abc');
+                assert.equal(await focused(page), 'TForm2-Button1');
+                // The game goes on.
+                await take(page, '2');
+                await until(page, () => document.getElementById('TForm2-Label5').textContent === '18');
+            } else {
+                if (how === 'Cancel')
+                    await page.click('dialog[open] .cancel');
+                else
+                    await page.press('Escape');
+                await ended(page);
+            }
+            await quiet(page);
+            });
+    }
+
+    test('reports a limit that is no number, and Start changes nothing', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await typeInto(page, 'TForm1-Edit1', '7');
+        await typeInto(page, 'TForm1-Edit2', 'x');
+        await page.click('#TForm1-Button1');
+        assert.equal((await box(page)).text, `"x" is an invalid integer.${tail}`);
+        await page.press('Enter');
+        await boxGone(page);
+        assert.equal(await count(page), '20');
+        await quiet(page);
+    });
+
+    test('plays by keyboard alone: Tab and Shift+Tab go round a window and a box, F6 and Shift+F4', async () => {
+        const page = await open();
+        await page.type('20');
+        for (const next of ['TForm1-Edit2', 'TForm1-Button1', 'TForm1-Edit1', 'TForm1-Edit2']) {
+            await page.press('Tab');
+            assert.equal(await focused(page), next);
+        }
+        await page.type('3');
+        for (const previous of ['TForm1-Edit1', 'TForm1-Button1', 'TForm1-Edit2']) {
+            await page.press('Tab', {shift: true});
+            assert.equal(await focused(page), previous);
+        }
+        // Enter in a field presses nothing and selects its text.
+        await page.press('Enter');
+        await pause(150);
+        assert.equal(await shown(page, 'TForm2'), false);
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart,
+                                                    document.activeElement.selectionEnd]), [0, 1]);
+        // The arrows step from a button; Enter on it presses it.
+        await page.press('Tab');
+        await page.press('ArrowUp');
+        assert.equal(await focused(page), 'TForm1-Edit2');
+        await page.press('Tab');
+        await page.press('Enter');
+        await until(page, () => document.activeElement.id === 'TForm2-Edit1');
+        // Shift+Tab stays in the play window, both ways round.
+        await page.press('Tab', {shift: true});
+        assert.equal(await focused(page), 'TForm2-Button1');
+        await page.press('Tab', {shift: true});
+        assert.equal(await focused(page), 'TForm2-Edit1');
+        await page.type('2');
+        await page.press('Tab');
+        await page.press('Space');
+        await until(page, () => document.getElementById('TForm2-Label5').textContent === '18');
+        // Round a box's buttons, never out of it; F6 stays in it too.
+        await page.press('ArrowUp');
+        await page.type('x');
+        await page.press('Tab');
+        await page.press('Enter');
+        assert.equal((await box(page)).focused, 'OK');
+        for (const [shift, expected] of [[false, 'Cancel'], [false, 'OK'], [true, 'Cancel'], [true, 'OK']]) {
+            await page.press('Tab', {shift});
+            assert.equal(await focused(page), expected, `${shift ? 'Shift+' : ''}Tab in the box`);
+        }
+        await page.press('F6');
+        assert.equal(await focused(page), 'OK');
+        await page.press('Enter');
+        await boxGone(page);
+        assert.equal(await focused(page), 'TForm2-Button1');
+        // F6 and Shift+F6 to the other window; Shift+F4 closes this one.
+        await page.press('F6');
+        assert.equal(await focused(page), 'TForm1-Button1');
+        await page.press('F6', {shift: true});
+        assert.equal(await focused(page), 'TForm2-Button1');
+        await page.press('F4', {shift: true});
+        await until(page, () => !document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
+        assert.equal(await focused(page), 'TForm1-Button1');
+        await quiet(page);
+    });
+
+    test('moves a window by its title bar', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        const place = async () => {
+            const frame = await page.rectOf('#TForm2');
+            return [frame.left, frame.top];
+        };
+        assert.deepEqual(await place(), [704, 223]);
+        const bar = await page.rectOf('#TForm2 .caption');
+        const from = {x: Math.round(bar.left + 20), y: Math.round(bar.top + bar.height / 2)};
+        await page.drag(from, {x: from.x - 100, y: from.y + 40});
+        assert.deepEqual(await place(), [604, 263]);
+        // Closed and opened again, it stays where it was put.
+        await page.click('#TForm2 .close');
+        await until(page, () => !document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
+        await page.click('#TForm1-Button1');
+        await until(page, () => document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
+        assert.deepEqual(await place(), [604, 263]);
+        await quiet(page);
+    });
+
+    test('plays opened from disk', async () => {
+        const page = await open(desktop, pathToFileURL(join(site, 'index.html')).href);
+        await startGame(page, '20', '3');
+        await take(page, '3');
+        await until(page, () => document.getElementById('TForm2-Label5').textContent === '17');
+        await take(page, 'x');
+        assert.equal((await box(page)).text, `"x" is an invalid integer.${tail}`);
+        await page.press('Escape');
+        await ended(page);
+        await quiet(page);
+    });
+
+    test('loads again with the server gone, once visited', async () => {
+        const own = await serve(site);
+        const stop = () => {
+            own.server.closeAllConnections();
+            return new Promise((done) => own.server.close(done));
+        };
+        try {
+            const page = await open(desktop, own.url);
+            // Kept once the service worker has the whole version.
+            await until(page, async () => {
+                const names = await caches.keys();
+                return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 7
+                    && navigator.serviceWorker.controller !== null;
+            });
+            await stop();
+            await page.reload();
+            await until(page, () => document.getElementById('TForm1-Button1')?.disabled === false);
+            await startGame(page, '20', '3');
+            await take(page, '2');
+            await until(page, () => document.getElementById('TForm2-Label5').textContent === '18');
+            await quiet(page);
+            } finally {
+            await stop();
+        }
+    });
+});
