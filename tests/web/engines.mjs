@@ -349,6 +349,28 @@ class WebKitEngine {
         return page;
     }
 
+    // What the console says while `url` loads and settles, `milliseconds`
+    // long: MiniBrowser prints its console's messages only when no WebDriver
+    // drives it, so it is started plainly, on the same display.
+    async consoleOf(url, milliseconds) {
+        const browser = spawn(miniBrowser(), ['--enable-write-console-messages-to-stdout=true', url], {
+            env: {...process.env, DISPLAY: this.xvfb.display, GDK_BACKEND: 'x11'}, stdio: ['ignore', 'pipe', 'pipe'],
+        });
+        let output = '';
+        for (const stream of [browser.stdout, browser.stderr])
+            stream.on('data', (chunk) => {
+                output += chunk.toString();
+            });
+        await new Promise((done) => setTimeout(done, milliseconds));
+        await new Promise((done) => {
+            if (browser.exitCode !== null)
+                return done();
+            browser.once('exit', done);
+            browser.kill();
+        });
+        return output.split('\n').filter((line) => /CONSOLE(?: \w+)? (ERROR|WARN)/.test(line));
+    }
+
     async close() {
         await this.driver.stop();
         await this.xvfb.stop();

@@ -11,8 +11,8 @@
 // What an engine cannot do here is said where it is left out: WebKitGTK
 // emulates no phone (its window takes the phone's size, with a mouse) and
 // no more contrast, and under WebDriver its MiniBrowser writes none of its
-// console's messages anywhere a test can read them, so there only uncaught
-// errors are seen.
+// console's messages anywhere a test can read them: there uncaught errors
+// are seen in each scenario, and the console once more with no driver.
 
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
@@ -340,6 +340,14 @@ describe(`the site in ${engineName}`, () => {
         await ended(page);
         await quiet(page);
     });
+
+    if (engineName === 'webkit') {
+        test('says nothing in its console, served or from disk', async () => {
+            // Long enough for a preload the page never used to be warned of.
+            for (const address of [url, pathToFileURL(join(site, 'index.html')).href])
+                assert.deepEqual(await engine.consoleOf(address, 6000), [], address);
+        });
+    }
 
     test('loads again with the server gone, once visited', async () => {
         const own = await serve(site);
