@@ -33,10 +33,31 @@ std::string scriptAddress()
     return address;
 }
 
-// Registers the service worker. Where the browser refuses (a private window,
-// say), the game plays all the same, online.
-EM_JS(void, keepForOffline, (), {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.info('Not kept for offline play:', error));
+// Served, the site is an app a browser can install, and it keeps itself
+// for playing offline. Its manifest is named here, not in the page, which a
+// page opened from a file could not fetch (its console would say so); and
+// only once the service worker serves the page, so that the large icon the
+// browser fetches for it is kept too. Where the browser refuses the worker
+// (a private window, say), the game plays all the same, online.
+EM_JS(void, offerAsApp, (bool keep), {
+    const nameManifest = () => {
+        const manifest = document.createElement('link');
+        manifest.rel = 'manifest';
+        manifest.href = 'manifest.webmanifest';
+        document.head.appendChild(manifest);
+    };
+    if (!keep || navigator.serviceWorker.controller) {
+        nameManifest();
+    } else {
+        navigator.serviceWorker.addEventListener('controllerchange', nameManifest, {once: true});
+    }
+    if (keep) {
+        navigator.serviceWorker.register('sw.js').catch((error) => {
+            console.info('Not kept for offline play:', error);
+            navigator.serviceWorker.removeEventListener('controllerchange', nameManifest);
+            nameManifest();
+        });
+    }
 });
 
 #ifdef RIMO_TEST_HOOKS
@@ -85,8 +106,8 @@ Application::Application()
     // opened from a file it needs no keeping.
     const val navigator = val::global("navigator");
     const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
-    if (onNetwork && !navigator["serviceWorker"].isUndefined())
-        keepForOffline();
+    if (onNetwork)
+        offerAsApp(!navigator["serviceWorker"].isUndefined());
 }
 
 void Application::on(const val &element, const std::string &key, std::string_view type, Handler handler)

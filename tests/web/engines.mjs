@@ -24,7 +24,7 @@ import {Keys, Session, startDriver} from './webdriver.mjs';
 
 export const engines = ['chromium', 'firefox', 'webkit'];
 
-const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                       '--disable-background-networking', '--disable-component-update', '--disable-sync',
                       '--disable-extensions'];
 
@@ -40,7 +40,7 @@ function miniBrowser() {
 }
 
 // An X server of its own for an engine that needs a display.
-async function startXvfb() {
+export async function startXvfb() {
     const folder = mkdtempSync(join(tmpdir(), 'rimo-xvfb-'));
     const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp', '-noreset'],
                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});

@@ -20,8 +20,10 @@ import {join} from 'node:path';
 import {after, afterEach, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
+import puppeteer from 'puppeteer-core';
+
 import {serve} from '../../scripts/serve.mjs';
-import {launch} from './engines.mjs';
+import {chromiumArgs, launch, startXvfb} from './engines.mjs';
 
 const engineName = process.env.RIMO_ENGINE ?? 'chromium';
 const site = process.env.RIMO_SITE;
@@ -346,6 +348,50 @@ describe(`the site in ${engineName}`, () => {
             // Long enough for a preload the page never used to be warned of.
             for (const address of [url, pathToFileURL(join(site, 'index.html')).href])
                 assert.deepEqual(await engine.consoleOf(address, 6000), [], address);
+        });
+    }
+
+    if (engineName === 'chromium') {
+        test('keeps the icon a browser window reads from the manifest, for offline', async () => {
+            // A window of a player's own profile: there, unlike headless or
+            // in a private context, Chromium reads the manifest's large icon
+            // on the first visit, which the page then must keep.
+            const xvfb = await startXvfb();
+            const own = await serve(site);
+            const browser = await puppeteer.launch({
+                executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium', headless: false, args: chromiumArgs,
+                env: {...process.env, DISPLAY: xvfb.display},
+            });
+            try {
+                const page = await browser.newPage();
+                const said = [];
+                page.on('console', (message) => said.push(`${message.type()}: ${message.text()}`));
+                const asked = [];
+                page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+                await page.goto(own.url);
+                await page.waitForFunction(() => document.querySelector('link[rel="manifest"]')
+                    && navigator.serviceWorker.controller, {timeout: 15000});
+                await page.waitForFunction(async () => {
+                    const names = await caches.keys();
+                    return names.length === 1 && (await (await caches.open(names[0])).match('icons/rimo-256.png'));
+                }, {timeout: 15000});
+                own.server.closeAllConnections();
+                own.server.close();
+                await page.reload();
+                await page.waitForSelector('#TForm1-Button1:not([disabled])');
+                // Read again, offline: from what the page kept.
+                const icons = () => asked.filter((path) => path === '/icons/rimo-256.png').length;
+                for (const deadline = Date.now() + 15000; icons() < 2 && Date.now() < deadline;)
+                    await pause(50);
+                assert.equal(icons(), 2, 'the window read the large icon once online and once offline');
+                await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
+                assert.deepEqual(said.filter((line) => /^(error|warn)/.test(line)), []);
+            } finally {
+                await browser.close();
+                own.server.closeAllConnections();
+                own.server.close();
+                await xvfb.stop();
+            }
         });
     }
 

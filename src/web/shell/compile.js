@@ -7,16 +7,9 @@
 // so it may run before that.
 var rimoScript = document.currentScript;
 
-// Served, the site is an app a browser can install: its manifest is named
-// here rather than in the page, since a page opened from a file cannot fetch
-// it (the browser says so in its console). The WebAssembly is fetched as
-// this script runs, for the same reason, not preloaded by the page.
-if (location.protocol !== 'file:') {
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-}
+// The WebAssembly is fetched as this script runs, not preloaded by the page:
+// a page opened from a file cannot fetch it, and the browser would say so in
+// its console.
 
 Module['instantiateWasm'] = function (imports, receiveInstance) {
     var address = function (name) {
