@@ -4,17 +4,19 @@
 # Debian's screen reader, on its own Xvfb, D-Bus session and accessibility
 # bus, under openbox, speaking through speech-dispatcher's dummy module into
 # ALSA's null device; its debug log holds each "SPEECH OUTPUT" line.
-#   speech.sh qt RIMO               the Qt game
-#   speech.sh page SITE_DIR         the browser version, in Chromium
+#   speech.sh qt RIMO                         the Qt game
+#   speech.sh page SITE_DIR [chromium|firefox]  the browser version, in
+#                                             Chromium unless told
 # Orca's log and what it spoke land in WORK_DIR (the game's or the page's
 # folder beside this script's build folder): speech-qt.txt, speech-page.txt.
-# usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR
+# usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR [chromium|firefox]
 set -uo pipefail
 
 mode=$1
 from=0
 target=$2
 work=$3
+browser=${4:-chromium}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 fail() {
@@ -88,6 +90,7 @@ done
 # The screen reader, ready once it has said so.
 log=$work/orca.log
 spoken=$work/speech-$mode.txt
+[ "$browser" = firefox ] && spoken=$work/speech-$mode-firefox.txt
 : >"$spoken"
 # Orca writes its log through a buffer, which a file fills only now and
 # then; a terminal gets each line as it is written: Orca runs on one (script's),
@@ -156,6 +159,14 @@ not_heard() { # TEXT WHAT
     ! tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" || fail "$2: heard \"$1\""
 }
 
+# On a page, Orca reads in browse mode, where digits are its keys (to
+# headings); it goes to focus mode as the focus enters a field, and says so.
+# Typing waits for that.
+in_field() { # WHAT
+    [ "$mode" = page ] || return 0
+    heard '^Focus mode' "$1: focus mode"
+}
+
 rules_end='зробити останній хід'
 # Orca 43 (Debian 12) says "push button", Orca 48 (Debian 13) "button".
 button='(push )?button'
@@ -176,9 +187,28 @@ page)
     done
     address=$(sed -n 's/.* on //p' "$port_file")
     [ -n "$address" ] || fail "the site is not served"
-    background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \
-        --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
-        --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1280,1000 --app="$address"
+    if [ "$browser" = firefox ]; then
+        # A profile of its own that opens the page alone: no first-run
+        # pages, no updates, no connections of its own.
+        mkdir -p "$work/firefox"
+        cat >"$work/firefox/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.policy.firstRunURL", "");
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.translations.automaticallyPopup", false);
+PREFS
+        GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$address"
+    else
+        background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \
+            --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
+            --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1280,1000 --app="$address"
+    fi
     # The window's name, then its description; Orca 48 no longer says the
     # page's dialog is one.
     setup_window='Гра Рімо( dialog )?Гра Рімо \.'
@@ -196,6 +226,7 @@ heard "$rules_end" "the rules"
 heard "Кількість предметів $field" "the first field"
 
 echo "== a filled field is read whole"
+in_field "the first field"
 step type:20 Tab type:20 Tab
 heard "Розпочати гру $button"
 step shift+Tab shift+Tab
@@ -208,11 +239,14 @@ heard 'залишилось 20 предметів\.? Перший гравець
 heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
 
 echo "== a move: the count and the next player"
+in_field "the take"
 step type:3 Tab Return
 heard 'залишилось 17 предметів\.? Другий гравець' "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
-step shift+Tab type:99 Tab Return
+step shift+Tab
+in_field "the take"
+step type:99 Tab Return
 heard 'брати не більше 20' "the refusal"
 heard_once 'брати не більше 20' "the refusal"
 step Return
@@ -220,7 +254,9 @@ heard "Граємо $button" "the return from the refusal"
 not_heard 'Розпочати гру' "the return from the refusal"
 
 echo "== text that is no number: the error box once, then where the focus is"
-step shift+Tab type:x Tab Return
+step shift+Tab
+in_field "the take"
+step type:x Tab Return
 heard 'is an invalid integer' "the error box"
 heard_once 'is an invalid integer' "the error box"
 step Return
@@ -228,7 +264,9 @@ heard "Граємо $button" "the return from the error box"
 not_heard 'Розпочати гру' "the return from the error box"
 
 echo "== the winning move: the result"
-step shift+Tab type:16 Tab Return
+step shift+Tab
+in_field "the take"
+step type:16 Tab Return
 heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
 
 echo "== after the game: back to the setup window by keyboard"
