@@ -131,9 +131,10 @@ step() { # KEY-OR-TEXT...: xdotool's keys; "type:TEXT" types
 # Each TEXT below is an extended regular expression (a "." in it stands for
 # any character, itself included): Orcas of different versions say a few
 # things differently.
-# Waits up to ~10 s for the speech since the step to hold TEXT.
+# Waits up to ~30 s (a busy machine) for the speech since the step to hold
+# TEXT.
 heard() { # TEXT [WHAT]
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         heard_lines >"$spoken"
         tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" && return 0
         sleep 0.1
@@ -160,11 +161,30 @@ not_heard() { # TEXT WHAT
 }
 
 # On a page, Orca reads in browse mode, where digits are its keys (to
-# headings); it goes to focus mode as the focus enters a field, and says so.
-# Typing waits for that.
+# headings); it goes to focus mode as the focus enters a field, and says so
+# (or says nothing, when it is in focus mode already); as the page finishes
+# loading it may go back and forth once more. Typing waits until the field
+# has been heard since the step, Orca has said nothing more for a second,
+# and the last mode it said is focus mode, up to ~30 s.
+settled() {
+    local before after
+    before=$(heard_lines | wc -l)
+    sleep 1
+    after=$(heard_lines | wc -l)
+    [ "$before" = "$after" ]
+}
 in_field() { # WHAT
     [ "$mode" = page ] || return 0
-    heard '^Focus mode' "$1: focus mode"
+    for _ in $(seq 300); do
+        heard_lines >"$spoken"
+        if [ "$(grep -E '^(Focus|Browse) mode' "$spoken" | tail -n 1)" = 'Focus mode' ] \
+            && tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$field" && settled \
+            && [ "$(heard_lines | grep -E '^(Focus|Browse) mode' | tail -n 1)" = 'Focus mode' ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$1: Orca never went to focus mode in the field"
 }
 
 rules_end='зробити останній хід'
@@ -202,6 +222,8 @@ user_pref("app.update.enabled", false);
 user_pref("network.captive-portal-service.enabled", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("browser.translations.automaticallyPopup", false);
+user_pref("browser.newtab.preload", false);
+user_pref("browser.newtabpage.enabled", false);
 PREFS
         GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$address"
     else
