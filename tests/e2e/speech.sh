@@ -232,8 +232,8 @@ PREFS
             --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1280,1000 --app="$address"
     fi
     # The window's name, then its description; Orca 48 no longer says the
-    # page's dialog is one.
-    setup_window='Гра Рімо( dialog )?Гра Рімо \.'
+    # page's dialog is one (in Firefox it keeps a space between the two).
+    setup_window='Гра Рімо( dialog)? ?Гра Рімо \.'
     play_window='Гра Рімо продовження( dialog)?'
     field=entry
     ;;
