@@ -232,9 +232,10 @@ class WebDriverPage {
         await this.session.releaseActions();
     }
 
-    // WebKit gives an element's box under CSS zoom in its own, unzoomed
-    // pixels: where the player sees it is that box scaled by the zoom of
-    // each element around it.
+    // Where the player sees an element. WebKitGTK 2.50 gives an element's
+    // box under CSS zoom in its own, unzoomed pixels, 2.52 as drawn: of the
+    // box as given and the box scaled by the zoom of each element around
+    // it, the one where the element is seen.
     rectOf(selector) {
         return this.evaluate((selector) => {
             const element = document.querySelector(selector);
@@ -244,8 +245,16 @@ class WebDriverPage {
             for (let around = element; around; around = around.parentElement)
                 zoom *= Number(getComputedStyle(around).zoom) || 1;
             const box = element.getBoundingClientRect();
-            const [left, top, width, height] = [box.left * zoom, box.top * zoom, box.width * zoom, box.height * zoom];
-            return {left, top, width, height, right: left + width, bottom: top + height, x: left, y: top};
+            const rect = (scale) => {
+                const [left, top, width, height] = [box.left * scale, box.top * scale, box.width * scale,
+                                                    box.height * scale];
+                return {left, top, width, height, right: left + width, bottom: top + height, x: left, y: top};
+            };
+            // Its middle and four points just inside its corners.
+            const seen = (candidate) => [[0.5, 0.5], [0.02, 0.02], [0.98, 0.02], [0.02, 0.98], [0.98, 0.98]].every(
+                ([x, y]) => element.contains(document.elementFromPoint(candidate.left + candidate.width * x,
+                                                                       candidate.top + candidate.height * y)));
+            return [rect(1), rect(zoom)].find(seen) ?? rect(1);
         }, selector);
     }
 
