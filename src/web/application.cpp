@@ -212,9 +212,27 @@ void Application::layOut()
     m_stacked = stacked;
 }
 
+namespace {
+
+// Says `text` on the status line a moment later, unless something else is
+// said first. A move changes the count, the turn and the field at once, and
+// Firefox tells a screen reader of each; Orca 48 drops a burst of such
+// events, the status line's among them, unless it comes apart from them.
+EM_JS(void, sayApart, (const char *text, int length), {
+    const line = document.querySelector('.announcement');
+    const said = {text: new TextDecoder().decode(HEAPU8.slice(text, text + length))};
+    line.rimoPending = said;
+    setTimeout(() => {
+        if (line.rimoPending === said)
+            line.textContent = said.text;
+    }, 150);
+});
+
+} // namespace
+
 void Application::announce(std::string_view text)
 {
-    setText(m_status, text);
+    sayApart(text.data(), int(text.size()));
 }
 
 void Application::switchWindow(const val &event)
@@ -251,7 +269,8 @@ void Application::end()
     m_backdrop.set("hidden", true);
     m_backdrop = val::null();
     m_active = nullptr;
-    // Nothing of the game is left to hear.
+    // Nothing of the game is left to hear, nor will be.
+    m_status.set("rimoPending", val::null());
     setText(m_status, "");
     // The windows are gone: their elements, and the handlers that hold some,
     // go with them. A handler that ends the program runs from a copy.

@@ -66,7 +66,8 @@ public:
     // page's width now.
     bool stacked() const;
 
-    // Tells a screen reader, politely, what changed (the count, whose turn).
+    // Tells a screen reader, politely, what changed (the count, whose turn),
+    // a moment after the change.
     void announce(std::string_view text);
 
     // Ends the program: no window and no action any more; the focus goes to

@@ -594,6 +594,9 @@ describe('the site', () => {
     test('lets the keyboard go between the windows and tells a screen reader what changed', async () => {
         const page = await open();
         const status = async () => page.$eval('[role="status"]', (e) => e.textContent);
+        // Said a moment after the change, apart from the windows' own events.
+        const said = (text) => page.waitForFunction((text) => document.querySelector('[role="status"]').textContent
+            === text, {timeout: 10000}, text);
         await startGame(page, '20', '3');
         assert.equal(await focusedId(page), 'TForm2-Edit1');
         // The play window, which the focus enters, says its count and turn:
@@ -618,7 +621,7 @@ describe('the site', () => {
         await page.keyboard.type('3');
         await page.keyboard.press('Tab');
         await page.keyboard.press('Enter');
-        assert.equal(await status(), 'залишилось 17 предметів. Другий гравець');
+        await said('залишилось 17 предметів. Другий гравець');
         // Not out of an open box, which is modal.
         await take(page, '4');
         await box(page);
@@ -629,7 +632,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
-        assert.equal(await status(), 'залишилось 1 предметів. гра закінчилась,вітаємо другого гравця');
+        await said('залишилось 1 предметів. гра закінчилась,вітаємо другого гравця');
         assert.equal(await focusedId(page), 'TForm2-Edit1');
 
         // Each window's elements in the order a reader sees them; the rules
