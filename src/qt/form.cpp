@@ -43,10 +43,10 @@ const QString &applicationTitle()
     return title;
 }
 
-void prepareForm(QWidget *form, QWidget *firstInTabOrder)
+void prepareForm(QWidget *form, const FormLayout &layout)
 {
     applyDesignedLook(form);
-    applyKeyboardRules(form, firstInTabOrder);
+    applyKeyboardRules(form, layout);
     // Children come in creation order; raising fields and buttons in that
     // order keeps their own stacking and puts all of them above the labels.
     // raise() reorders children(), so walk a copy.

@@ -10,14 +10,16 @@ class QWidget;
 
 namespace rimo {
 
+struct FormLayout;
+
 // The application title of this program, from its executable's path. Computed
 // once, on the first call; start-up makes that call.
 const QString &applicationTitle();
 
 // Wires a freshly set-up form: its designed look, the keyboard rules with the
-// tab order starting at `firstInTabOrder`, fields and buttons above the
-// labels, and labels that fit their text from the form's first showing on.
-void prepareForm(QWidget *form, QWidget *firstInTabOrder);
+// layout's tab order, fields and buttons above the labels, and labels that fit
+// their text from the form's first showing on.
+void prepareForm(QWidget *form, const FormLayout &layout);
 
 // Sets a label's text and resizes it to the text, keeping its top-left.
 void setLabelText(QLabel *label, const QString &text);

@@ -1,7 +1,8 @@
 #include "keyboard.h"
 
+#include "focusrules.h"
+
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,51 +13,84 @@ namespace rimo {
 
 namespace {
 
-bool isEnter(int key)
+Key keyOf(const QKeyEvent *event)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
+    default:
+        // Tab, Shift+Tab and Escape are Qt's own.
+        return Key::Other;
+    }
 }
 
-// Enter selects the whole text and presses nothing. The first click after the
-// field gained the focus selects its whole text on release, as entering it by
-// Tab does (QLineEdit already does that): a click into it from another control,
-// or into the field of a window that the click activates, which gives the
-// field its focus back before the click arrives.
-class FieldRules : public QObject
+// Feeds the form's fields and buttons to the shared focus rules and does what
+// they answer. Qt steps Tab and Shift+Tab itself, and entering a field by them
+// selects its text (QLineEdit does that); a focused button turned off leaves
+// the window without a focused control, as a dialog box would.
+class FocusRulesFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    FocusRulesFilter(QWidget *form, const FormLayout &layout)
+        : QObject(form)
+        , m_form(form)
+        , m_rules(layout, WhenFocusTurnsOff::LeaveWindow)
+    {
+        for (const ControlId id : m_rules.tabStops())
+            if (QWidget *control = controlOf(id))
+                control->installEventFilter(this);
+    }
+
+    QWidget *firstTabStop() const { return controlOf(m_rules.tabStops().front()); }
+
+    void setEnabled(QWidget *control, bool enabled)
+    {
+        const std::optional<ControlId> id = idOf(control);
+        if (!enabled && id && control->hasFocus())
+            apply(m_rules.turnedOff(*id, [&](ControlId other) { return other != *id && usable()(other); }), false);
+        control->setEnabled(enabled);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *field = static_cast<QLineEdit *>(watched);
+        auto *control = static_cast<QWidget *>(watched);
+        const std::optional<ControlId> id = idOf(control);
+        if (!id)
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
-            m_selectOnRelease = false;
             auto *key = static_cast<QKeyEvent *>(event);
-            if (isEnter(key->key()) && !(key->modifiers() & ~Qt::KeypadModifier)) {
-                field->selectAll();
-                return true;
-            }
-            break;
+            return apply(m_rules.key(keyOf(key), *id, usable()), key->isAutoRepeat());
         }
         case QEvent::FocusIn: {
+            // Entered by a click, or given back as its window was activated.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            m_selectOnRelease = reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
+            m_rules.focusIn(*id, reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason);
             break;
         }
         case QEvent::FocusOut:
-            m_selectOnRelease = false;
+            m_rules.focusOut(*id);
             break;
-        case QEvent::MouseButtonRelease:
-            if (m_selectOnRelease) {
-                m_selectOnRelease = false;
-                // A drag that chose part of the text keeps its choice.
-                if (!field->hasSelectedText())
-                    field->selectAll();
-            }
+        case QEvent::MouseButtonPress:
+            m_rules.pointerDown(*id, control->hasFocus());
             break;
+        case QEvent::MouseButtonRelease: {
+            auto *field = qobject_cast<QLineEdit *>(control);
+            apply(m_rules.pointerUp(*id, field && field->hasSelectedText()), false);
+            break;
+        }
         default:
             break;
         }
@@ -64,50 +98,64 @@ protected:
     }
 
 private:
-    bool m_selectOnRelease = false;
-};
-
-// Enter presses a focused button (Space already does); the arrow keys step
-// through the tab order like Tab and Shift+Tab.
-class ButtonRules : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    QWidget *controlOf(ControlId id) const
     {
-        if (event->type() != QEvent::KeyPress)
+        const std::string_view name = controlName(id);
+        return m_form->findChild<QWidget *>(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                                           Qt::FindDirectChildrenOnly);
+    }
+
+    std::optional<ControlId> idOf(const QWidget *control) const
+    {
+        for (const ControlId id : m_rules.tabStops())
+            if (controlOf(id) == control)
+                return id;
+        return std::nullopt;
+    }
+
+    FocusRules::Usable usable() const
+    {
+        return [this](ControlId id) {
+            const QWidget *control = controlOf(id);
+            return control && control->isEnabled() && !control->isHidden();
+        };
+    }
+
+    // True when the event stops here.
+    bool apply(const FocusAnswer &answer, bool autoRepeat)
+    {
+        QWidget *control = answer.control ? controlOf(*answer.control) : nullptr;
+        switch (answer.action) {
+        case FocusAnswer::None:
             return false;
-        auto *button = static_cast<QAbstractButton *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!key->isAutoRepeat())
+        case FocusAnswer::Consume:
+            return true;
+        case FocusAnswer::SelectAll:
+            if (auto *field = qobject_cast<QLineEdit *>(control))
+                field->selectAll();
+            return true;
+        case FocusAnswer::Press:
+            if (auto *button = qobject_cast<QAbstractButton *>(control); button && !autoRepeat)
                 button->click();
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            return step(button, false);
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            return step(button, true);
-        default:
-            return false;
+        case FocusAnswer::Focus:
+            if (control) {
+                control->setFocus(Qt::TabFocusReason);
+                if (auto *field = qobject_cast<QLineEdit *>(control); field && answer.selectAll)
+                    field->selectAll();
+            }
+            return true;
+        case FocusAnswer::LeaveWindow:
+            if (QWidget *focused = m_form->focusWidget())
+                focused->clearFocus();
+            m_rules.leftWindow();
+            return true;
         }
+        return false;
     }
 
-private:
-    static bool step(QWidget *from, bool forward)
-    {
-        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                      forward ? Qt::NoModifier : Qt::ShiftModifier);
-        QCoreApplication::sendEvent(from, &tab);
-        return true;
-    }
+    QWidget *m_form;
+    FocusRules m_rules;
 };
 
 // A single-line field keeps only the first line of a text put into it: a line
@@ -167,20 +215,26 @@ void orderFocusChain(QWidget *form, QWidget *first)
 
 } // namespace
 
-void applyKeyboardRules(QWidget *form, QWidget *firstInTabOrder)
+void setControlEnabled(QWidget *control, bool enabled)
 {
-    orderFocusChain(form, firstInTabOrder);
-    auto *fieldRules = new FieldRules(form);
-    auto *firstLineOnly = new FirstLineOnly(form);
-    auto *buttonRules = new ButtonRules(form);
-    for (QObject *child : form->children()) {
-        if (auto *field = qobject_cast<QLineEdit *>(child)) {
-            field->installEventFilter(fieldRules);
-            field->setValidator(firstLineOnly);
-        } else if (auto *button = qobject_cast<QPushButton *>(child)) {
-            button->installEventFilter(buttonRules);
+    for (QObject *child : control->parentWidget()->children()) {
+        if (auto *rules = dynamic_cast<FocusRulesFilter *>(child)) {
+            rules->setEnabled(control, enabled);
+            return;
         }
     }
+    control->setEnabled(enabled);
+}
+
+QWidget *applyKeyboardRules(QWidget *form, const FormLayout &layout)
+{
+    auto *rules = new FocusRulesFilter(form, layout);
+    QWidget *first = rules->firstTabStop();
+    orderFocusChain(form, first);
+    auto *firstLineOnly = new FirstLineOnly(form);
+    for (QLineEdit *field : form->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        field->setValidator(firstLineOnly);
+    return first;
 }
 
 } // namespace rimo

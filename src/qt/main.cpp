@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
     Form1 = &form1;
     TForm2 form2(game, boundary, &form1);
     Form2 = &form2;
+    form1.setPlayWindow(form2);
 
     rimo::setApplicationIconAfterFirstPaint(&form1);
     form1.show();

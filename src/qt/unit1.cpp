@@ -3,9 +3,10 @@
 
 #include "form.h"
 #include "game.h"
+#include "keyboard.h"
+#include "layouts.h"
 #include "messageboxes.h"
 #include "texts.h"
-#include "unit2.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -16,7 +17,7 @@ TForm1::TForm1(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *parent
     , m_boundary(boundary)
 {
     ui->setupUi(this);
-    rimo::prepareForm(this, ui->Edit1);
+    rimo::prepareForm(this, rimo::TFORM1);
     ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::PileFieldName));
     ui->Edit2->setAccessibleName(QString::fromUtf8(rimo::LimitFieldName));
     // The labels name the fields beside them: a screen reader reads them with
@@ -34,6 +35,6 @@ TForm1::~TForm1()
 void TForm1::Button1Click()
 {
     rimo::runAction(m_boundary, [this] {
-        m_game.start(ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), *Form2);
+        m_game.start(ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), *m_playWindow);
     });
 }

@@ -4,6 +4,8 @@
 #include "accessibility.h"
 #include "applicationicon.h"
 #include "form.h"
+#include "keyboard.h"
+#include "layouts.h"
 #include "messageboxes.h"
 #include "placement.h"
 #include "texts.h"
@@ -32,7 +34,7 @@ TForm2::TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner)
 {
     ui->setupUi(this);
     m_announcer = new rimo::Announcer(this);
-    rimo::prepareForm(this, ui->Edit1);
+    rimo::prepareForm(this, rimo::TFORM2);
     // No label names the take field.
     ui->Edit1->setAccessibleName(QString::fromUtf8(rimo::TakeFieldName));
     // Closing only hides it; it never keeps the program running on its own.
@@ -57,8 +59,7 @@ void TForm2::Button1Click()
 
 void TForm2::announceState(bool aloud)
 {
-    const QString status = QString::fromStdString(rimo::playStatus(
-        ui->Label5->text().toStdString(), !ui->Label3->isHidden(), ui->Label6->text().toStdString()));
+    const QString status = QString::fromStdString(rimo::playStatus(m_game.state()));
     if (status == ui->Button1->accessibleDescription())
         return;
     rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, status);
@@ -71,43 +72,15 @@ std::string TForm2::takeText() const
     return ui->Edit1->text().toStdString();
 }
 
-void TForm2::setTakeText(const std::string &text)
+void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
 {
-    ui->Edit1->setText(QString::fromStdString(text));
-}
-
-void TForm2::setCountText(const std::string &text)
-{
-    rimo::setLabelText(ui->Label5, QString::fromStdString(text));
-}
-
-void TForm2::setResultText(const std::string &text)
-{
-    rimo::setLabelText(ui->Label6, QString::fromStdString(text));
-}
-
-void TForm2::setMoveEnabled(bool enabled)
-{
-    // A focused button that disables itself leaves the window without a
-    // focused control; the next activation then focuses the first field.
-    if (!enabled && ui->Button1->hasFocus())
-        ui->Button1->clearFocus();
-    ui->Button1->setEnabled(enabled);
-}
-
-bool TForm2::firstIndicatorVisible() const
-{
-    return !ui->Label3->isHidden();
-}
-
-void TForm2::setFirstIndicatorVisible(bool visible)
-{
-    ui->Label3->setVisible(visible);
-}
-
-void TForm2::setSecondIndicatorVisible(bool visible)
-{
-    ui->Label4->setVisible(visible);
+    rimo::setLabelText(ui->Label5, QString::fromStdString(state.countText()));
+    rimo::setLabelText(ui->Label6, QString::fromUtf8(state.resultText()));
+    ui->Label3->setVisible(state.firstMoves);
+    ui->Label4->setVisible(!state.firstMoves);
+    if (change != rimo::PlayChange::Started)
+        ui->Edit1->setText(QString());
+    rimo::setControlEnabled(ui->Button1, state.moveEnabled());
 }
 
 void TForm2::show()

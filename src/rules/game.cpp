@@ -7,20 +7,39 @@
 
 namespace rimo {
 
+std::string PlayState::countText() const
+{
+    return IntToStr(count);
+}
+
+std::string_view PlayState::resultText() const
+{
+    if (!over)
+        return {};
+    return firstMoves ? FirstPlayerWonText : SecondPlayerWonText;
+}
+
+std::string playStatus(const PlayState &state)
+{
+    return playStatus(state.countText(), state.firstMoves, state.resultText());
+}
+
 void Game::start(std::string_view countText, std::string_view limitText, PlayWindow &window)
 {
     const std::int32_t count = StrToInt(countText);
     const std::int32_t limit = StrToInt(limitText);
     N = count;
     P = limit;
-    window.setCountText(IntToStr(N));
-    window.setMoveEnabled(true);
-    window.setResultText(std::string());
+    m_over = false;
+    window.draw(state(), PlayChange::Started);
     window.show();
 }
 
 void Game::move(PlayWindow &window)
 {
+    // Move is off once the game is over; only Start begins another.
+    if (m_over)
+        return;
     ONE = StrToInt(window.takeText());
     if (ONE > P) {
         window.showMessage(std::string(TakeLimitText) + IntToStr(P));
@@ -35,22 +54,14 @@ void Game::move(PlayWindow &window)
     }
 
     N = static_cast<std::int32_t>(left);
-    window.setCountText(IntToStr(N));
-    window.setTakeText(std::string());
-
-    const bool firstMoved = window.firstIndicatorVisible();
+    // The game ends when one item or none is left; the one who moved has won.
     if (N <= 1) {
-        window.setMoveEnabled(false);
-        window.setResultText(std::string(firstMoved ? FirstPlayerWonText : SecondPlayerWonText));
+        m_over = true;
+        window.draw(state(), PlayChange::Ended);
         return;
     }
-    if (firstMoved) {
-        window.setSecondIndicatorVisible(true);
-        window.setFirstIndicatorVisible(false);
-    } else {
-        window.setFirstIndicatorVisible(true);
-        window.setSecondIndicatorVisible(false);
-    }
+    m_firstMoves = !m_firstMoves;
+    window.draw(state(), PlayChange::Moved);
 }
 
 } // namespace rimo

@@ -38,14 +38,8 @@ void Form::attach()
     for (const std::string_view end : {"pointerup", "pointercancel", "lostpointercapture"})
         m_application.on(m_titleBar, key + "/title", end, [this](const val &) { m_dragging = false; });
 
-    std::vector<val> tabStops;
     for (const ControlLayout &control : m_layout.controls)
         m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
-    // In tab order: the layout numbers its stops from 0.
-    for (int order = 0; order < int(m_layout.controls.size()); ++order)
-        for (const ControlLayout &control : m_layout.controls)
-            if (control.tabOrder == order)
-                tabStops.push_back(m_controls.at(control.id));
     if (m_controls.count(rimo::Button1)) {
         val button = m_controls.at(rimo::Button1);
         // A clicked button keeps the focus, as on a desktop (some browsers
@@ -57,7 +51,7 @@ void Form::attach()
         // The page holds it disabled until the program is there to run it.
         button.set("disabled", false);
     }
-    m_keyboard.attach(*this, key, m_frame, std::move(tabStops));
+    m_keyboard.attach(*this, key, m_frame, m_layout);
 }
 
 val Form::control(rimo::ControlId id) const
@@ -88,6 +82,11 @@ void Form::setLabelText(rimo::ControlId id, std::string_view text)
 void Form::setControlVisible(rimo::ControlId id, bool visible)
 {
     control(id).set("hidden", !visible);
+}
+
+void Form::setControlEnabled(rimo::ControlId id, bool enabled)
+{
+    m_keyboard.setEnabled(id, enabled);
 }
 
 bool Form::controlVisible(rimo::ControlId id) const

@@ -36,6 +36,9 @@ public:
     void setLabelText(rimo::ControlId id, std::string_view text);
     void setControlVisible(rimo::ControlId id, bool visible);
     bool controlVisible(rimo::ControlId id) const;
+    // Turns a control on or off; turned off while focused, it hands the focus
+    // on as the keyboard rules say.
+    void setControlEnabled(rimo::ControlId id, bool enabled);
 
     // Shows the window, or brings it to the front, and gives it the keyboard;
     // where the windows lie one above the other, it is scrolled into view.
@@ -75,8 +78,6 @@ protected:
     virtual rimo::Point firstPlace() const = 0;
 
     void runAction(const std::function<void()> &action);
-    // Gives the focus to the first control in tab order that takes it.
-    void focusFirst() { m_keyboard.focusFirst(); }
 
 private:
     double frameWidth() const;

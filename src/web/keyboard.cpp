@@ -7,16 +7,6 @@ namespace rimo::web {
 
 namespace {
 
-bool isField(const val &element)
-{
-    return element["tagName"].as<std::string>() == "INPUT";
-}
-
-bool usable(const val &control)
-{
-    return !control["disabled"].as<bool>() && !control["hidden"].as<bool>();
-}
-
 val activeElement()
 {
     return document()["activeElement"];
@@ -45,120 +35,125 @@ KeyboardRules::KeyboardRules(Application &application)
 {
 }
 
-void KeyboardRules::attach(Form &form, const std::string &key, const val &frame, std::vector<val> tabStops)
+void KeyboardRules::attach(Form &form, const std::string &key, const val &frame, const FormLayout &layout)
 {
     m_form = &form;
     m_frame = frame;
-    m_tabStops = std::move(tabStops);
+    m_rules.emplace(layout, WhenFocusTurnsOff::FirstTabStop);
 
     m_application.on(frame, key, "keydown", [this](const val &event) {
         const std::string name = keyOf(event);
-        const val target = event["target"];
-        if (name == "Tab") {
-            event.call<void>("preventDefault");
-            step(target, !event["shiftKey"].as<bool>());
-        } else if (name == "Enter" && isField(target)) {
-            event.call<void>("preventDefault");
-            target.call<void>("select");
-        } else if ((name == "ArrowUp" || name == "ArrowLeft" || name == "ArrowDown" || name == "ArrowRight")
-                   && indexOf(target) >= 0 && !isField(target)) {
-            event.call<void>("preventDefault");
-            step(target, name == "ArrowDown" || name == "ArrowRight");
-        } else if (name == "F4" && event["shiftKey"].as<bool>() && !event["altKey"].as<bool>()
-                   && !event["ctrlKey"].as<bool>() && !event["metaKey"].as<bool>()) {
+        const bool shift = event["shiftKey"].as<bool>();
+        const bool otherModifier = event["altKey"].as<bool>() || event["ctrlKey"].as<bool>()
+            || event["metaKey"].as<bool>();
+        if (name == "F4" && shift && !otherModifier) {
             // What Alt+F4 is to a desktop's window, which a page cannot have.
             event.call<void>("preventDefault");
             m_form->close();
+            return;
         }
+        Key key = Key::Other;
+        if (name == "Tab")
+            key = shift ? Key::BackTab : Key::Tab;
+        else if (otherModifier)
+            key = Key::Other;
+        else if (name == "Enter")
+            key = Key::Enter;
+        else if (name == "ArrowUp")
+            key = Key::Up;
+        else if (name == "ArrowDown")
+            key = Key::Down;
+        else if (name == "ArrowLeft")
+            key = Key::Left;
+        else if (name == "ArrowRight")
+            key = Key::Right;
+        // Escape does nothing on a page of itself.
+        const std::optional<ControlId> target = idOf(event["target"]);
+        const FocusAnswer answer = m_rules->key(key, target.value_or(ControlId{}), usable());
+        if (apply(answer))
+            event.call<void>("preventDefault");
     });
     m_application.on(frame, key, "focusin", [this](const val &event) {
-        const val target = event["target"];
-        if (indexOf(target) >= 0)
-            m_lastFocus = target;
+        if (const std::optional<ControlId> target = idOf(event["target"])) {
+            const val from = event["relatedTarget"];
+            m_rules->focusIn(*target, from.isNull() || !m_frame.call<bool>("contains", from));
+        }
         m_application.activated(*m_form);
+    });
+    m_application.on(frame, key, "focusout", [this](const val &event) {
+        if (const std::optional<ControlId> target = idOf(event["target"]))
+            m_rules->focusOut(*target);
     });
     // A click on what takes no focus (a label, the background, the title bar)
     // keeps the focus where it is, and brings a window without one its own back.
     m_application.on(frame, key, "pointerdown", [this](const val &event) {
         const bool wasActive = holdsFocus();
         m_application.activated(*m_form);
-        if (indexOf(event["target"]) >= 0)
+        const val element = event["target"];
+        if (const std::optional<ControlId> target = idOf(element)) {
+            m_rules->pointerDown(*target, document()["activeElement"].strictlyEquals(element));
             return;
+        }
         event.call<void>("preventDefault");
         if (!wasActive)
             focusWindow();
     });
-    for (const val &control : m_tabStops)
-        if (isField(control))
-            attachField(key + "/" + control["dataset"]["control"].as<std::string>(), control);
+    m_application.on(frame, key, "click", [this](const val &event) {
+        const val element = event["target"];
+        const std::optional<ControlId> target = idOf(element);
+        if (target && m_rules->isField(*target))
+            apply(m_rules->pointerUp(*target, element["selectionStart"].as<int>() != element["selectionEnd"].as<int>()));
+    });
 }
 
-void KeyboardRules::attachField(const std::string &key, const val &field)
+std::optional<ControlId> KeyboardRules::idOf(const val &element) const
 {
-    // The first click into a field selects its whole text on release, unless
-    // the player dragged a selection of his own: a click into a field without
-    // the focus, or the first click after the field got the focus from outside
-    // the window. A click into the focused field only places the cursor.
-    m_application.on(field, key, "focus", [this, field](const val &event) {
-        const val from = event["relatedTarget"];
-        if (from.isNull() || !m_frame.call<bool>("contains", from))
-            m_clickSelects = field;
-    });
-    m_application.on(field, key, "pointerdown", [this, field](const val &) {
-        m_selectOnRelease = !activeElement().strictlyEquals(field) || m_clickSelects.strictlyEquals(field)
-            ? field
-            : val::null();
-        m_clickSelects = val::null();
-    });
-    m_application.on(field, key, "click", [this, field](const val &) {
-        if (!m_selectOnRelease.strictlyEquals(field))
-            return;
-        m_selectOnRelease = val::null();
-        if (field["selectionStart"].as<int>() == field["selectionEnd"].as<int>())
-            field.call<void>("select");
-    });
-    m_application.on(field, key, "keydown", [this](const val &) { m_clickSelects = val::null(); });
-    m_application.on(field, key, "blur", [this, field](const val &) {
-        if (m_selectOnRelease.strictlyEquals(field))
-            m_selectOnRelease = val::null();
-        if (m_clickSelects.strictlyEquals(field))
-            m_clickSelects = val::null();
-    });
+    if (!m_rules)
+        return std::nullopt;
+    for (const ControlId id : m_rules->tabStops())
+        if (m_form->control(id).strictlyEquals(element))
+            return id;
+    return std::nullopt;
+}
+
+FocusRules::Usable KeyboardRules::usable() const
+{
+    return [this](ControlId id) {
+        const val control = m_form->control(id);
+        return !control["disabled"].as<bool>() && !control["hidden"].as<bool>();
+    };
+}
+
+bool KeyboardRules::apply(const FocusAnswer &answer)
+{
+    switch (answer.action) {
+    case FocusAnswer::None:
+        return false;
+    case FocusAnswer::Press:
+        // The page presses a focused button on Enter itself.
+        return false;
+    case FocusAnswer::Consume:
+        return true;
+    case FocusAnswer::SelectAll:
+        m_form->control(*answer.control).call<void>("select");
+        return true;
+    case FocusAnswer::Focus: {
+        const val control = m_form->control(*answer.control);
+        focusInView(control);
+        if (answer.selectAll && m_rules->isField(*answer.control))
+            control.call<void>("select");
+        return true;
+    }
+    case FocusAnswer::LeaveWindow:
+        dropFocus();
+        return true;
+    }
+    return false;
 }
 
 bool KeyboardRules::holdsFocus() const
 {
-    return m_frame.call<bool>("contains", activeElement());
-}
-
-int KeyboardRules::indexOf(const val &control) const
-{
-    for (std::size_t i = 0; i < m_tabStops.size(); ++i)
-        if (m_tabStops[i].strictlyEquals(control))
-            return int(i);
-    return -1;
-}
-
-void KeyboardRules::focus(const val &control, bool selectAll)
-{
-    focusInView(control);
-    if (selectAll && isField(control))
-        control.call<void>("select");
-}
-
-void KeyboardRules::step(const val &from, bool forward)
-{
-    const int count = int(m_tabStops.size());
-    int at = indexOf(from);
-    if (at < 0)
-        at = forward ? count - 1 : 0;
-    for (int i = 1; i <= count; ++i) {
-        const val &next = m_tabStops[std::size_t((at + (forward ? i : count - i)) % count)];
-        if (usable(next)) {
-            focus(next, true);
-            return;
-        }
-    }
+    return m_frame.call<bool>("contains", document()["activeElement"]);
 }
 
 void KeyboardRules::focusWindow()
@@ -166,40 +161,34 @@ void KeyboardRules::focusWindow()
     // Where the browser kept the focus (a box gave it back, say), it is
     // brought into view all the same.
     if (holdsFocus()) {
-        focusInView(activeElement());
+        focusInView(document()["activeElement"]);
         return;
     }
-    if (!m_lastFocus.isNull() && usable(m_lastFocus)) {
-        focus(m_lastFocus, false);
-        return;
-    }
-    focusFirst();
+    apply(m_rules->activated(usable()));
 }
 
-void KeyboardRules::focusFirst()
+void KeyboardRules::setEnabled(ControlId id, bool enabled)
 {
-    for (const val &control : m_tabStops) {
-        if (usable(control)) {
-            focus(control, false);
-            return;
-        }
+    const val control = m_form->control(id);
+    if (!enabled && control.strictlyEquals(document()["activeElement"])) {
+        const FocusRules::Usable others = usable();
+        apply(m_rules->turnedOff(id, [&](ControlId other) { return other != id && others(other); }));
     }
+    control.set("disabled", !enabled);
 }
 
 void KeyboardRules::detach()
 {
     m_frame = val::null();
-    m_tabStops.clear();
-    m_lastFocus = val::null();
-    m_selectOnRelease = val::null();
-    m_clickSelects = val::null();
+    m_rules.reset();
 }
 
 void KeyboardRules::dropFocus()
 {
     if (holdsFocus())
-        activeElement().call<void>("blur");
-    m_lastFocus = val::null();
+        document()["activeElement"].call<void>("blur");
+    if (m_rules)
+        m_rules->leftWindow();
 }
 
 } // namespace rimo::web

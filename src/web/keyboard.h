@@ -10,9 +10,10 @@
 // focus back to the control that last had it, or else to its first tab stop.
 
 #include "dom.h"
+#include "focusrules.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace rimo::web {
 
@@ -30,32 +31,30 @@ class KeyboardRules
 public:
     explicit KeyboardRules(Application &application);
 
-    // `tabStops` in tab order; fields and buttons among them.
-    void attach(Form &form, const std::string &key, const val &frame, std::vector<val> tabStops);
+    // Follows the window `frame` of `form`, made from `layout`.
+    void attach(Form &form, const std::string &key, const val &frame, const FormLayout &layout);
 
     // The window was shown, or clicked: the focus goes into it.
     void focusWindow();
     // Leaves the window without a focused control until it is next activated.
     void dropFocus();
-    // The first control in tab order that takes the focus gets it.
-    void focusFirst();
+    // Turns a control on or off; turned off while focused, it hands the focus
+    // on as the rules say.
+    void setEnabled(ControlId id, bool enabled);
     // Lets go of every element: the window is gone for good.
     void detach();
 
 private:
     bool holdsFocus() const;
-    void focus(const val &control, bool selectAll);
-    void step(const val &from, bool forward);
-    int indexOf(const val &control) const;
-    void attachField(const std::string &key, const val &field);
+    std::optional<ControlId> idOf(const val &element) const;
+    FocusRules::Usable usable() const;
+    // True when the event's own action is to be prevented.
+    bool apply(const FocusAnswer &answer);
 
     Application &m_application;
     Form *m_form = nullptr;
     val m_frame = val::null();
-    std::vector<val> m_tabStops;
-    val m_lastFocus = val::null();
-    val m_selectOnRelease = val::null(); // a field entered by a click, until the release
-    val m_clickSelects = val::null();    // a field focused from outside the window, until clicked or typed in
+    std::optional<FocusRules> m_rules;
 };
 
 } // namespace rimo::web

@@ -13,6 +13,7 @@ int main()
     Form1 = &form1;
     static TForm2 form2(application, game);
     Form2 = &form2;
+    form1.setPlayWindow(form2);
     application.run(form1);
     return 0;
 }

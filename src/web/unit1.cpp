@@ -3,7 +3,6 @@
 #include "application.h"
 #include "game.h"
 #include "layouts.h"
-#include "unit2.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -15,7 +14,7 @@ TForm1::TForm1(rimo::web::Application &application, rimo::Game &game)
 
 void TForm1::Button1Click()
 {
-    runAction([this] { m_game.start(text(rimo::Edit1), text(rimo::Edit2), *Form2); });
+    runAction([this] { m_game.start(text(rimo::Edit1), text(rimo::Edit2), *m_playWindow); });
 }
 
 // The main window: closing it ends the program.

@@ -4,6 +4,7 @@
 
 namespace rimo {
 class Game;
+class PlayWindow;
 }
 
 // The setup window, the main window: the rules text and the two numbers; its
@@ -15,12 +16,16 @@ public:
 
     void Button1Click() override; // Start
 
+    // The window Start shows the game in; the play window is made after this one.
+    void setPlayWindow(rimo::PlayWindow &window) { m_playWindow = &window; }
+
 protected:
     void closeClick() override;
     rimo::Point firstPlace() const override;
 
 private:
     rimo::Game &m_game;
+    rimo::PlayWindow *m_playWindow = nullptr;
 };
 
 extern TForm1 *Form1;

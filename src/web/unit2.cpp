@@ -27,7 +27,7 @@ void TForm2::Button1Click()
 // `aloud`.
 void TForm2::describeState(bool aloud)
 {
-    const std::string state = rimo::playStatus(text(rimo::Label5), firstIndicatorVisible(), text(rimo::Label6));
+    const std::string state = rimo::playStatus(m_game.state());
     rimo::web::setText(m_state, state);
     if (aloud)
         application().announce(state);
@@ -38,45 +38,15 @@ std::string TForm2::takeText() const
     return text(rimo::Edit1);
 }
 
-void TForm2::setTakeText(const std::string &text)
+void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
 {
-    setText(rimo::Edit1, text);
-}
-
-void TForm2::setCountText(const std::string &text)
-{
-    setLabelText(rimo::Label5, text);
-}
-
-void TForm2::setResultText(const std::string &text)
-{
-    setLabelText(rimo::Label6, text);
-}
-
-void TForm2::setMoveEnabled(bool enabled)
-{
-    // A focused button that disables itself would drop the focus to the page
-    // itself, where a keyboard player is lost: it goes to the window's field.
-    rimo::web::val button = control(rimo::Button1);
-    const bool hadFocus = button.strictlyEquals(rimo::web::document()["activeElement"]);
-    button.set("disabled", !enabled);
-    if (!enabled && hadFocus)
-        focusFirst();
-}
-
-bool TForm2::firstIndicatorVisible() const
-{
-    return controlVisible(rimo::Label3);
-}
-
-void TForm2::setFirstIndicatorVisible(bool visible)
-{
-    setControlVisible(rimo::Label3, visible);
-}
-
-void TForm2::setSecondIndicatorVisible(bool visible)
-{
-    setControlVisible(rimo::Label4, visible);
+    setLabelText(rimo::Label5, state.countText());
+    setLabelText(rimo::Label6, state.resultText());
+    setControlVisible(rimo::Label3, state.firstMoves);
+    setControlVisible(rimo::Label4, !state.firstMoves);
+    if (change != rimo::PlayChange::Started)
+        setText(rimo::Edit1, "");
+    setControlEnabled(rimo::Button1, state.moveEnabled());
 }
 
 void TForm2::show()

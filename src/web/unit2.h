@@ -13,13 +13,7 @@ public:
     void Button1Click() override; // Move
 
     std::string takeText() const override;
-    void setTakeText(const std::string &text) override;
-    void setCountText(const std::string &text) override;
-    void setResultText(const std::string &text) override;
-    void setMoveEnabled(bool enabled) override;
-    bool firstIndicatorVisible() const override;
-    void setFirstIndicatorVisible(bool visible) override;
-    void setSecondIndicatorVisible(bool visible) override;
+    void draw(const rimo::PlayState &state, rimo::PlayChange change) override;
     void show() override; // shows it, or brings it to the front, with the keyboard
     void showMessage(const std::string &text) override;
 

@@ -82,7 +82,7 @@ void Form::create(POINT position)
     if (!m_window)
         throw std::runtime_error("cannot create a window");
     m_application.giveIcons(m_window);
-    m_keyboard.setForm(m_window);
+    m_keyboard.setForm(m_window, m_layout);
     followContrast();
     createControls();
     // A dialog: a screen reader reads its texts as it opens.
@@ -308,6 +308,11 @@ void Form::setLabelText(int id, std::string_view text)
 void Form::setControlVisible(int id, bool visible)
 {
     ShowWindow(control(id), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Form::setControlEnabled(int id, bool enabled)
+{
+    m_keyboard.setEnabled(control(id), enabled);
 }
 
 void Form::runAction(const std::function<void()> &action)

@@ -39,6 +39,9 @@ public:
     void setLabelText(int id, std::string_view text);
     // Shows or hides a control; for a label the area it leaves is repainted.
     void setControlVisible(int id, bool visible);
+    // Turns a control on or off; turned off while focused, it hands the focus
+    // on as the keyboard rules say.
+    void setControlEnabled(int id, bool enabled);
 
 protected:
     Form(Application &application, const rimo::FormLayout &layout);
@@ -68,10 +71,6 @@ protected:
     void placeOnWorkArea(POINT wanted);
     // The DPI the window is laid out at.
     UINT dpi() const { return m_dpi; }
-
-    // Leaves the window without a focused control until it is next activated,
-    // which then focuses the first control in tab order.
-    void dropFocus() { m_keyboard.dropFocus(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,19 +7,15 @@ namespace rimo::win32 {
 
 namespace {
 
-LRESULT dialogCode(HWND control)
-{
-    return SendMessageW(control, WM_GETDLGCODE, 0, 0);
-}
-
-bool isField(HWND control)
-{
-    return control && (dialogCode(control) & DLGC_HASSETSEL);
-}
-
 bool isButton(HWND control)
 {
-    return control && (dialogCode(control) & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    return control && (SendMessageW(control, WM_GETDLGCODE, 0, 0)
+                       & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+}
+
+ControlId idOf(HWND control)
+{
+    return ControlId(GetDlgCtrlID(control));
 }
 
 } // namespace
@@ -27,6 +23,12 @@ bool isButton(HWND control)
 KeyboardRules::KeyboardRules(Application &application)
     : m_application(application)
 {
+}
+
+void KeyboardRules::setForm(HWND form, const FormLayout &layout)
+{
+    m_form = form;
+    m_rules.emplace(layout, WhenFocusTurnsOff::LeaveWindow);
 }
 
 void KeyboardRules::attachField(HWND field)
@@ -39,28 +41,45 @@ void KeyboardRules::attachButton(HWND button)
     setSubclass(button, buttonProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void KeyboardRules::focus(HWND control, bool selectAll)
+FocusRules::Usable KeyboardRules::usable() const
 {
-    SetFocus(control);
-    if (selectAll && isField(control))
+    return [this](ControlId id) {
+        HWND control = GetDlgItem(m_form, id);
+        return control && IsWindowVisible(control) && IsWindowEnabled(control);
+    };
+}
+
+void KeyboardRules::apply(const FocusAnswer &answer)
+{
+    HWND control = answer.control ? GetDlgItem(m_form, *answer.control) : nullptr;
+    switch (answer.action) {
+    case FocusAnswer::None:
+    case FocusAnswer::Consume:
+        break;
+    case FocusAnswer::SelectAll:
         SendMessageW(control, EM_SETSEL, 0, -1);
+        break;
+    case FocusAnswer::Press:
+        SendMessageW(m_form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+        break;
+    case FocusAnswer::Focus:
+        SetFocus(control);
+        if (answer.selectAll && m_rules->isField(*answer.control))
+            SendMessageW(control, EM_SETSEL, 0, -1);
+        break;
+    case FocusAnswer::LeaveWindow:
+        m_rules->leftWindow();
+        SetFocus(m_form);
+        break;
+    }
 }
 
 void KeyboardRules::activate(WPARAM wParam)
 {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focused = GetFocus();
-        if (focused && IsChild(m_form, focused))
-            m_lastFocus = focused;
+    if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam)) // left, or minimised
         return;
-    }
-    if (HIWORD(wParam)) // minimised
-        return;
-    HWND target = m_lastFocus;
-    if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target))
-        target = GetNextDlgTabItem(m_form, nullptr, FALSE); // the first tab stop
-    if (target)
-        focus(target, false);
+    apply(m_rules->activated(usable()));
 }
 
 bool KeyboardRules::command(WPARAM wParam)
@@ -70,13 +89,8 @@ bool KeyboardRules::command(WPARAM wParam)
     if (LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED)
         return false;
     HWND focused = GetFocus();
-    if (!focused || !IsChild(m_form, focused))
-        return true;
-    if (isField(focused))
-        SendMessageW(focused, EM_SETSEL, 0, -1);
-    else if (isButton(focused) && IsWindowEnabled(focused))
-        SendMessageW(m_form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focused), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(focused));
+    if (focused && IsChild(m_form, focused))
+        apply(m_rules->key(Key::Enter, idOf(focused), usable()));
     return true;
 }
 
@@ -88,10 +102,14 @@ LRESULT KeyboardRules::defaultButton() const
     return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
 }
 
-void KeyboardRules::dropFocus()
+void KeyboardRules::setEnabled(HWND control, bool enabled)
 {
-    m_lastFocus = nullptr;
-    SetFocus(m_form);
+    if (!enabled && GetFocus() == control) {
+        const ControlId id = idOf(control);
+        const FocusRules::Usable others = usable();
+        apply(m_rules->turnedOff(id, [&](ControlId other) { return other != id && others(other); }));
+    }
+    EnableWindow(control, enabled);
 }
 
 LRESULT CALLBACK KeyboardRules::fieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -110,40 +128,28 @@ LRESULT CALLBACK KeyboardRules::buttonProc(HWND button, UINT message, WPARAM wPa
 
 LRESULT KeyboardRules::fieldMessage(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The first click into a field selects its whole text on release, unless
-    // the player dragged a selection of his own: a click into a field without
-    // the focus, or the first click after the field got the focus from outside
-    // the form (activating the form gives the focus back before the click
-    // arrives). A click into the focused field only places the cursor.
+    const ControlId id = idOf(field);
     switch (message) {
     case WM_SETFOCUS:
-        if (!IsChild(m_form, reinterpret_cast<HWND>(wParam)))
-            m_clickSelects = field;
+        m_rules->focusIn(id, !IsChild(m_form, reinterpret_cast<HWND>(wParam)));
         break;
     case WM_LBUTTONDOWN:
-        m_selectOnRelease = GetFocus() != field || m_clickSelects == field ? field : nullptr;
-        m_clickSelects = nullptr;
+        m_rules->pointerDown(id, GetFocus() == field);
         break;
     case WM_LBUTTONUP: {
         const LRESULT result = defaultSubclassProc(field, message, wParam, lParam);
-        if (m_selectOnRelease == field) {
-            m_selectOnRelease = nullptr;
-            DWORD start = 0;
-            DWORD end = 0;
-            SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            if (start == end)
-                SendMessageW(field, EM_SETSEL, 0, -1);
-        }
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        apply(m_rules->pointerUp(id, start != end));
         return result;
     }
     case WM_KEYDOWN:
-        m_clickSelects = nullptr;
+        // Typing in the field; its keys are its own.
+        m_rules->key(Key::Other, id, usable());
         break;
     case WM_KILLFOCUS:
-        if (m_selectOnRelease == field)
-            m_selectOnRelease = nullptr;
-        if (m_clickSelects == field)
-            m_clickSelects = nullptr;
+        m_rules->focusOut(id);
         break;
     case WM_NCDESTROY:
         removeSubclass(field, fieldProc, 0);
@@ -159,6 +165,8 @@ LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+        if (message == WM_SETFOCUS)
+            m_rules->focusIn(idOf(button), false);
         // Enter presses the focused button, so it alone is drawn as the
         // default one, however the focus came or went (Tab, a click, an
         // arrow key).
@@ -168,14 +176,20 @@ LRESULT KeyboardRules::buttonMessage(HWND button, UINT message, WPARAM wParam, L
     }
     case WM_GETDLGCODE:
         return defaultSubclassProc(button, message, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-        if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN) {
-            const bool previous = wParam == VK_LEFT || wParam == VK_UP;
-            if (HWND target = GetNextDlgTabItem(m_form, button, previous))
-                focus(target, true);
-            return 0;
+    case WM_KEYDOWN: {
+        Key key = Key::Other;
+        switch (wParam) {
+        case VK_LEFT: key = Key::Left; break;
+        case VK_UP: key = Key::Up; break;
+        case VK_RIGHT: key = Key::Right; break;
+        case VK_DOWN: key = Key::Down; break;
+        default: break;
         }
-        break;
+        if (key == Key::Other)
+            break;
+        apply(m_rules->key(key, idOf(button), usable()));
+        return 0;
+    }
     case WM_NCDESTROY:
         removeSubclass(button, buttonProc, 0);
         break;

@@ -30,6 +30,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         Form1 = &form1;
         TForm2 form2(application, game);
         Form2 = &form2;
+        form1.setPlayWindow(form2);
         code = application.run(form1.handle(), show);
         Form2 = nullptr;
         Form1 = nullptr;

@@ -3,7 +3,6 @@
 #include "application.h"
 #include "game.h"
 #include "layouts.h"
-#include "unit2.h"
 
 using namespace rimo::win32;
 
@@ -23,7 +22,7 @@ TForm1::TForm1(Application &application, rimo::Game &game)
 
 void TForm1::Button1Click()
 {
-    runAction([this] { m_game.start(text(rimo::Edit1), text(rimo::Edit2), *Form2); });
+    runAction([this] { m_game.start(text(rimo::Edit1), text(rimo::Edit2), *m_playWindow); });
 }
 
 bool TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT &result)

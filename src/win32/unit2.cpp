@@ -42,7 +42,7 @@ void TForm2::Button1Click()
 // game's own words.
 void TForm2::announceState()
 {
-    announce(m_status, rimo::playStatus(text(Label5), firstIndicatorVisible(), text(Label6)));
+    announce(m_status, rimo::playStatus(m_game.state()));
 }
 
 std::string TForm2::takeText() const
@@ -50,45 +50,15 @@ std::string TForm2::takeText() const
     return text(Edit1);
 }
 
-void TForm2::setTakeText(const std::string &text)
+void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
 {
-    setText(Edit1, text);
-}
-
-void TForm2::setCountText(const std::string &text)
-{
-    setLabelText(Label5, text);
-}
-
-void TForm2::setResultText(const std::string &text)
-{
-    setLabelText(Label6, text);
-}
-
-void TForm2::setMoveEnabled(bool enabled)
-{
-    // A focused button that disables itself leaves the window without a
-    // focused control; the next activation then focuses the first field.
-    HWND button = control(Button1);
-    if (!enabled && GetFocus() == button)
-        dropFocus();
-    EnableWindow(button, enabled);
-}
-
-bool TForm2::firstIndicatorVisible() const
-{
-    // The label's own flag, whether or not the window is on the screen.
-    return (GetWindowLongPtrW(control(Label3), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void TForm2::setFirstIndicatorVisible(bool visible)
-{
-    setControlVisible(Label3, visible);
-}
-
-void TForm2::setSecondIndicatorVisible(bool visible)
-{
-    setControlVisible(Label4, visible);
+    setLabelText(Label5, state.countText());
+    setLabelText(Label6, state.resultText());
+    setControlVisible(Label3, state.firstMoves);
+    setControlVisible(Label4, !state.firstMoves);
+    if (change != rimo::PlayChange::Started)
+        setText(Edit1, "");
+    setControlEnabled(Button1, state.moveEnabled());
 }
 
 void TForm2::show()

@@ -45,6 +45,7 @@ struct Windows
         , form2Owned(std::make_unique<TForm2>(game, boundary, form1.get()))
         , form2(form2Owned.get())
     {
+        form1->setPlayWindow(*form2);
         Form1 = form1.get();
         Form2 = form2;
     }

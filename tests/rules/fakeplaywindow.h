@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The play window as plain data, as the layout leaves it before the first Start.
+// The play window as plain data, as the layout leaves it before the first
+// Start, drawn as every front-end draws it.
 struct FakePlayWindow : rimo::PlayWindow
 {
     std::string take;
@@ -18,13 +19,16 @@ struct FakePlayWindow : rimo::PlayWindow
     std::vector<std::string> messages;
 
     std::string takeText() const override { return take; }
-    void setTakeText(const std::string &text) override { take = text; }
-    void setCountText(const std::string &text) override { count = text; }
-    void setResultText(const std::string &text) override { result = text; }
-    void setMoveEnabled(bool enabled) override { moveEnabled = enabled; }
-    bool firstIndicatorVisible() const override { return first; }
-    void setFirstIndicatorVisible(bool visible) override { first = visible; }
-    void setSecondIndicatorVisible(bool visible) override { second = visible; }
+    void draw(const rimo::PlayState &state, rimo::PlayChange change) override
+    {
+        count = state.countText();
+        result = std::string(state.resultText());
+        moveEnabled = state.moveEnabled();
+        first = state.firstMoves;
+        second = !state.firstMoves;
+        if (change != rimo::PlayChange::Started)
+            take.clear();
+    }
     void show() override { shown = true; }
     void showMessage(const std::string &text) override { messages.push_back(text); }
 

@@ -62,6 +62,8 @@ private slots:
     void unreadableTakeChangesNothing();
     void startDuringGameKeepsTurn();
     void startAfterFinishedGame();
+    void turnAndEnd_data();
+    void turnAndEnd();
 };
 
 void TestGame::countersStartAtZero()
@@ -224,8 +226,13 @@ void TestGame::move()
     Game game;
     FakePlayWindow window;
     game.start(rimo::IntToStr(n), rimo::IntToStr(p), window);
-    window.first = firstToMove;
-    window.second = !firstToMove;
+    if (!firstToMove) {
+        // The first player passes the turn with a take of nothing.
+        QVERIFY(n > 1 && p >= 0);
+        window.take = "0";
+        game.move(window);
+        QVERIFY(!window.first);
+    }
     window.take = take;
 
     game.move(window);
@@ -333,6 +340,71 @@ void TestGame::startAfterFinishedGame()
     game.move(window);
     QCOMPARE(game.N, 5);
     QVERIFY(window.first);
+}
+
+void TestGame::turnAndEnd_data()
+{
+    // Each step: "start N P" or a take.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("firstMoves");
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<std::string>("status");
+
+    QTest::newRow("a new game") << QStringList{"start 20 3"} << true << false
+                                << std::string("залишилось 20 предметів. Перший гравець");
+    QTest::newRow("a move passes the turn") << QStringList{"start 20 3", "2"} << false << false
+                                            << std::string("залишилось 18 предметів. Другий гравець");
+    QTest::newRow("a refused take keeps it") << QStringList{"start 20 3", "2", "4"} << false << false
+                                             << std::string("залишилось 18 предметів. Другий гравець");
+    QTest::newRow("the first player wins") << QStringList{"start 3", "2"} << true << true
+                                           << "залишилось 1 предметів. " + FirstWon;
+    QTest::newRow("the second player wins") << QStringList{"start 4 3", "1", "3"} << false << true
+                                            << "залишилось 0 предметів. " + SecondWon;
+    QTest::newRow("a game over takes no move") << QStringList{"start 3 3", "2", "-5"} << true << true
+                                               << "залишилось 1 предметів. " + FirstWon;
+    QTest::newRow("start keeps the turn") << QStringList{"start 20 3", "2", "start 9 4"} << false << false
+                                          << std::string("залишилось 9 предметів. Другий гравець");
+    QTest::newRow("start after a win: the winner moves") << QStringList{"start 4 3", "1", "3", "start 7 2"}
+                                                         << false << false
+                                                         << std::string("залишилось 7 предметів. Другий гравець");
+    QTest::newRow("a start refused keeps the end") << QStringList{"start 3 3", "2", "start x 3"} << true << true
+                                                   << "залишилось 1 предметів. " + FirstWon;
+}
+
+// The turn and the end are the core's alone: no window is read to know them.
+void TestGame::turnAndEnd()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, firstMoves);
+    QFETCH(bool, over);
+    QFETCH(std::string, status);
+
+    struct : rimo::PlayWindow
+    {
+        std::string take;
+        std::string takeText() const override { return take; }
+        void draw(const rimo::PlayState &, rimo::PlayChange) override {}
+        void show() override {}
+        void showMessage(const std::string &) override {}
+    } window;
+    Game game;
+    for (const QString &step : steps) {
+        const QStringList words = step.split(' ');
+        try {
+            if (words[0] == "start")
+                game.start(words.value(1, "3").toStdString(), words.value(2, "3").toStdString(), window);
+            else {
+                window.take = step.toStdString();
+                game.move(window);
+            }
+        } catch (const EConvertError &) {
+        }
+    }
+    QCOMPARE(game.firstMoves(), firstMoves);
+    QCOMPARE(game.over(), over);
+    QCOMPARE(game.state().moveEnabled(), !over);
+    QCOMPARE(std::string(game.state().resultText()), over ? (firstMoves ? FirstWon : SecondWon) : std::string());
+    QCOMPARE(rimo::playStatus(game.state()), status);
 }
 
 QTEST_GUILESS_MAIN(TestGame)
