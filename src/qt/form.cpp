@@ -4,7 +4,6 @@
 #include "keyboard.h"
 #include "texts.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,13 +34,6 @@ protected:
 };
 
 } // namespace
-
-const QString &applicationTitle()
-{
-    static const QString title = QString::fromStdString(
-        rimo::applicationTitle(QCoreApplication::applicationFilePath().toStdString(), PathStyle::Posix));
-    return title;
-}
 
 void prepareForm(QWidget *form, const FormLayout &layout)
 {

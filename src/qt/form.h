@@ -1,8 +1,7 @@
 #pragma once
 
 // What every form does beyond its layout: its designed look, the keyboard
-// rules, fields and buttons above the labels, labels sized to their text; and
-// the application title its boxes carry.
+// rules, fields and buttons above the labels, labels sized to their text.
 
 class QLabel;
 class QString;
@@ -11,10 +10,6 @@ class QWidget;
 namespace rimo {
 
 struct FormLayout;
-
-// The application title of this program, from its executable's path. Computed
-// once, on the first call; start-up makes that call.
-const QString &applicationTitle();
 
 // Wires a freshly set-up form: its designed look, the keyboard rules with the
 // layout's tab order, fields and buttons above the labels, and labels that fit

@@ -1,4 +1,5 @@
 #include "accessibility.h"
+#include "application.h"
 #include "actionboundary.h"
 #include "applicationicon.h"
 #include "form.h"

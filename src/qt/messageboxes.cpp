@@ -1,14 +1,14 @@
 #include "messageboxes.h"
 
-#include "actionboundary.h"
 #include "applicationicon.h"
-#include "form.h"
+#include "application.h"
+#include "linebreaks.h"
+#include "errorreport.h"
 #include "texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QThread>
 
 namespace rimo {
 
@@ -60,14 +60,6 @@ bool showErrorReport(const std::string &report)
     return runBox(QApplication::activeWindow(), QMessageBox::Critical, QString::fromStdString(report),
                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
-}
-
-void runAction(ActionBoundary &boundary, const std::function<void()> &action)
-{
-    // Outside a running event loop there is nothing to end, and Qt would keep
-    // the request for the next loop to start, a message box's among them.
-    if (!boundary.run(action) && QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
 }
 
 } // namespace rimo

@@ -1,6 +1,7 @@
 #include "unit1.h"
 #include "ui_unit1.h"
 
+#include "application.h"
 #include "form.h"
 #include "game.h"
 #include "keyboard.h"

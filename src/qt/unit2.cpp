@@ -2,6 +2,7 @@
 #include "ui_unit2.h"
 
 #include "accessibility.h"
+#include "application.h"
 #include "applicationicon.h"
 #include "form.h"
 #include "keyboard.h"
@@ -19,11 +20,6 @@
 #include <cmath>
 
 TForm2 *Form2 = nullptr;
-
-namespace {
-// Where the play window's frame first opens on the screen.
-constexpr QPoint DesignedPosition(704, 223);
-} // namespace
 
 TForm2::TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner)
     : QWidget(nullptr, Qt::Window)
@@ -159,7 +155,8 @@ void TForm2::placeOnScreen()
     QSize frame = frameGeometry().size();
     if (m_owner && m_owner->isVisible())
         frame = frame.expandedTo(size() + (m_owner->frameGeometry().size() - m_owner->size()));
-    QScreen *screen = QGuiApplication::screenAt(DesignedPosition);
+    const rimo::Point designed = rimo::PlayDesignedPosition;
+    QScreen *screen = QGuiApplication::screenAt(QPoint(designed.x, designed.y));
     if (!screen)
         screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
     // At a fractional scale the frame's logical size is rounded, and may come
@@ -168,7 +165,7 @@ void TForm2::placeOnScreen()
     if (ratio != std::floor(ratio))
         frame += QSize(1, 1);
     const QRect area = screen->availableGeometry();
-    const rimo::Point placed = rimo::placeWithin({DesignedPosition.x(), DesignedPosition.y()},
+    const rimo::Point placed = rimo::placeWithin(designed,
                                                  {frame.width(), frame.height()},
                                                  {{area.x(), area.y()}, {area.width(), area.height()}});
     move(placed.x, placed.y);

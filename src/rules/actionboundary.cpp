@@ -1,6 +1,7 @@
 #include "actionboundary.h"
 
 #include "integertext.h"
+#include "errorreport.h"
 #include "texts.h"
 
 #include <cstdlib>

@@ -12,6 +12,7 @@
 // client's click can still reach a button of a disabled window; such a
 // request, made while an action runs, is dropped, not queued.
 
+#include "errorreport.h"
 #include "texts.h"
 
 #include <functional>

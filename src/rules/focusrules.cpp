@@ -7,13 +7,7 @@ namespace rimo {
 FocusRules::FocusRules(const FormLayout &form, WhenFocusTurnsOff whenFocusTurnsOff)
     : m_whenFocusTurnsOff(whenFocusTurnsOff)
 {
-    std::vector<const ControlLayout *> stops;
-    for (const ControlLayout &control : form.controls)
-        if (control.tabOrder >= 0)
-            stops.push_back(&control);
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
-    for (const ControlLayout *control : stops) {
+    for (const ControlLayout *control : rimo::tabStops(form)) {
         m_tabStops.push_back(control->id);
         if (control->kind == ControlKind::Edit)
             m_fields.push_back(control->id);

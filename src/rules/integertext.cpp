@@ -1,5 +1,7 @@
 #include "integertext.h"
 
+#include "digits.h"
+
 #include <charconv>
 
 namespace rimo {
@@ -7,17 +9,6 @@ namespace rimo {
 namespace {
 
 constexpr std::size_t MaxTextBytes = 255;
-
-int digitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
 
 } // namespace
 
@@ -71,8 +62,8 @@ std::int32_t StrToInt(std::string_view text)
     constexpr std::uint64_t Limit = 0xFFFFFFFFu;
     std::uint64_t value = 0;
     for (; i < end; ++i) {
-        const int d = digitValue(text[i]);
-        if (d >= static_cast<int>(base))
+        const int d = hexDigitValue(text[i]);
+        if (d < 0 || d >= static_cast<int>(base))
             throw EConvertError(text);
         value = value * base + static_cast<unsigned>(d);
         if (value > Limit)

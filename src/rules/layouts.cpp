@@ -1,5 +1,7 @@
 #include "layouts.h"
 
+#include <algorithm>
+
 namespace rimo {
 
 std::string_view controlName(ControlId id)
@@ -25,6 +27,17 @@ std::string_view controlName(ControlId id)
         return "Label6";
     }
     return {};
+}
+
+std::vector<const ControlLayout *> tabStops(const FormLayout &form)
+{
+    std::vector<const ControlLayout *> stops;
+    for (const ControlLayout &control : form.controls)
+        if (control.tabOrder >= 0)
+            stops.push_back(&control);
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
+    return stops;
 }
 
 } // namespace rimo

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace rimo {
 
@@ -70,6 +71,9 @@ struct FormLayout
     FontLayout font;
     std::span<const ControlLayout> controls;
 };
+
+// A window's fields and buttons that Tab stops at, in tab order.
+std::vector<const ControlLayout *> tabStops(const FormLayout &form);
 
 namespace layout {
 

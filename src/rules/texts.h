@@ -1,7 +1,8 @@
 #pragma once
 
-// Every text of the game's own that a window shows, in one place, so that each
-// front-end shows the same bytes.
+// The game's own texts that its windows show, in one place, so that each
+// front-end shows the same bytes. What the error box says is in errorreport.h,
+// what a page shows in place of a desktop's own in pagetexts.h.
 
 #include <array>
 #include <span>
@@ -57,93 +58,5 @@ inline constexpr std::string_view TakeLimitText = "брати не більше 
 inline constexpr std::string_view ImpossibleMoveText = "такий хід неможливий";
 inline constexpr std::string_view FirstPlayerWonText = "гра закінчилась,вітаємо першого гравця";
 inline constexpr std::string_view SecondPlayerWonText = "гра закінчилась,вітаємо другого гравця";
-
-// A message longer than this many characters (code points) is shown by its
-// first ErrorHeadLength and last ErrorTailLength characters with an ellipsis
-// between: a pasted megabyte would otherwise make a box taller than any screen.
-inline constexpr std::size_t ErrorHeadLength = 480;
-inline constexpr std::size_t ErrorTailLength = 160;
-inline constexpr std::size_t ErrorShortenedAbove = ErrorHeadLength + ErrorTailLength + 1;
-
-// Where a message holds text the player typed: its first byte and length.
-struct PlayerText
-{
-    std::size_t offset = 0;
-    std::size_t length = 0;
-};
-
-// How what the player typed is set apart from the sentence around it, so that
-// directional controls in it (an unmatched RIGHT-TO-LEFT OVERRIDE, say) cannot
-// reorder the program's own words. Each part of it that is shown, and each
-// paragraph of it, is set apart on its own.
-enum class Isolation {
-    // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE, which every text
-    // stack since Unicode 6.3 applies. A POP DIRECTIONAL ISOLATE of its own
-    // that would close more than it opened is left out (it draws nothing).
-    Isolates,
-    // For text stacks older than the isolates, which draw them as boxes (the
-    // Windows message box's): LEFT-TO-RIGHT MARK, LEFT-TO-RIGHT EMBEDDING,
-    // the text, a POP DIRECTIONAL FORMATTING for each embedding or override
-    // it leaves open and one for its own, LEFT-TO-RIGHT MARK. A POP
-    // DIRECTIONAL FORMATTING of its own that would close more than it opened
-    // is left out, and so are isolates of its own: where they are applied,
-    // one left open would hold the closing marks inside it. Text of ASCII
-    // characters alone holds nothing that could reorder the sentence (no
-    // right-to-left letter or number, no directional control), and goes
-    // without marks: a text stack that draws them (Wine's) shows none.
-    Embedding,
-};
-inline constexpr std::string_view IsolateStart = "\u2068";       // FIRST STRONG ISOLATE
-inline constexpr std::string_view IsolateEnd = "\u2069";         // POP DIRECTIONAL ISOLATE
-inline constexpr std::string_view LeftToRightMark = "\u200E";
-inline constexpr std::string_view LeftToRightEmbedding = "\u202A";
-inline constexpr std::string_view PopDirectionalFormatting = "\u202C";
-
-// The error box's text for an error that ended an action: the message (shortened
-// as above), a full stop unless it is empty or ends in one, an empty line, and
-// what OK and Cancel do. Lines are separated by "\n". What the player typed
-// (`typed`) is set apart as `isolation` says.
-std::string errorReport(std::string_view message, PlayerText typed = {}, Isolation isolation = Isolation::Isolates);
-
-// A message box wraps its text at spaces, so a long run without one (a number
-// of a few hundred digits) would widen the box past the screen's edge. For
-// display, runs of more than LongestUnbrokenRun characters get an invisible
-// break opportunity, a zero-width space, between each two of their characters;
-// shorter runs, words among them, keep breaking only at spaces. Characters are
-// what a reader sees as one (extended grapheme clusters): a break never falls
-// between a letter and its accent, inside an emoji sequence or a flag.
-inline constexpr std::size_t LongestUnbrokenRun = 24;
-inline constexpr std::string_view BreakOpportunity = "\u200B";
-std::string breakableForDisplay(std::string_view text);
-
-// How a front-end's paths separate folders: Posix by '/', Windows by '/' or '\'
-// (and a drive prefix such as "C:" before the first folder), a URL by '/' with
-// its query ("?...") and fragment ("#...") not part of the path, and its
-// name's letters percent-encoded.
-enum class PathStyle { Posix, Windows, Url };
-
-// What a page shows where a desktop's window system would show its own: the
-// buttons of the message boxes and a window's close box, in the window
-// system's language as the desktop front-ends show them, and the line left
-// when the program has ended, with the way to start it again.
-inline constexpr std::string_view OkText = "OK";
-inline constexpr std::string_view CancelText = "Cancel";
-inline constexpr std::string_view CloseText = "Close";
-inline constexpr std::string_view ProgramEndedText = "Гру завершено.";
-// A page has neither Alt+Tab nor Alt+F4: the keys that go to the other window
-// and close this one, as a page offers them to assistive technology
-// (aria-keyshortcuts), and as a window's description says them.
-inline constexpr std::string_view OtherWindowKeys = "F6 Shift+F6";
-inline constexpr std::string_view CloseWindowKeys = "Shift+F4";
-inline constexpr std::string_view WindowKeysText = "Інше вікно: F6. Закрити вікно: Shift+F4.";
-// What a search engine or a link's preview says of the page.
-inline constexpr std::string_view PageDescription =
-    "Гра Рімо: гра для двох гравців за одним комп’ютером. Гравці по черзі забирають предмети з купки.";
-inline constexpr std::string_view StartAgainText = "Почати знову";
-
-// The application title: the executable's file name without its folder and
-// without its last extension (from the last full stop on), so "gra.rimo.v2.exe"
-// is "gra.rimo.v2" and ".rimo" is "".
-std::string applicationTitle(std::string_view executablePath, PathStyle style);
 
 } // namespace rimo

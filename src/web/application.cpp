@@ -1,8 +1,11 @@
 #include "application.h"
 
+#include "pagelayout.h"
+
 #include "form.h"
 #include "keyboard.h"
 #include "messageboxes.h"
+#include "applicationtitle.h"
 #include "texts.h"
 
 #include <emscripten/em_js.h>
@@ -90,8 +93,8 @@ Application::Application()
     current = this;
     takeTestFault();
     document().set("title", val(m_title));
-    on(window(), "page", "resize", [this](const val &) { layOut(); });
-    on(window(), "page", "keydown", [this](const val &event) {
+    on(window(), "resize", [this](const val &) { layOut(); });
+    on(window(), "keydown", [this](const val &event) {
         if (keyOf(event) != "F6" || event["altKey"].as<bool>())
             return;
         switchWindow(event);
@@ -101,7 +104,7 @@ Application::Application()
     // What lies over the windows while a box is open: a click there goes
     // nowhere, and the focus stays in the box.
     m_backdrop = document().call<val>("querySelector", val(".backdrop"));
-    on(m_backdrop, "backdrop", "pointerdown", [](const val &event) { event.call<void>("preventDefault"); });
+    on(m_backdrop, "pointerdown", [](const val &event) { event.call<void>("preventDefault"); });
     // Served over the network, the site keeps itself for playing offline;
     // opened from a file it needs no keeping.
     const val navigator = val::global("navigator");
@@ -110,31 +113,28 @@ Application::Application()
         offerAsApp(!navigator["serviceWorker"].isUndefined());
 }
 
-void Application::on(const val &element, const std::string &key, std::string_view type, Handler handler)
+int Application::on(const val &target, std::string_view type, Handler handler)
 {
-    std::string name = key;
-    name.append(":").append(type);
-    const bool first = m_handlers.find(name) == m_handlers.end();
-    m_handlers[name] = std::move(handler);
-    if (first)
-        listen(element, key, type);
+    const int listener = ++m_lastListener;
+    m_handlers.emplace(listener, std::move(handler));
+    listen(target, type, listener);
+    return listener;
 }
 
-void Application::dispatch(const val &event)
+void Application::off(int listener)
+{
+    if (m_handlers.erase(listener))
+        unlisten(listener);
+}
+
+void Application::dispatch(int listener, const val &event)
 {
     if (m_ended)
         return;
-    const val target = event["currentTarget"];
-    const val key = target.instanceof(val::global("Window")) ? val("page")
-                                                               : target["dataset"]["rimo"];
-    if (key.isUndefined())
-        return;
-    std::string name = key.as<std::string>();
-    name.append(":").append(event["type"].as<std::string>());
-    const auto found = m_handlers.find(name);
+    const auto found = m_handlers.find(listener);
     if (found == m_handlers.end())
         return;
-    // A copy: the handler may forget its own element (a box that closes).
+    // A copy: the handler may take its own listener off (a box that closes).
     const Handler handler = found->second;
     // Nothing escapes into the browser, where it would abort the program.
     try {
@@ -142,15 +142,6 @@ void Application::dispatch(const val &event)
     } catch (...) {
         if (!m_boundary.reportCurrentError())
             end();
-    }
-}
-
-void Application::forget(const std::string &key)
-{
-    // Keys run "box3", "box3/ok", "box3:close"...: all of box3's, none of box31's.
-    for (auto entry = m_handlers.lower_bound(key); entry != m_handlers.end() && entry->first.starts_with(key);) {
-        const char next = entry->first.size() > key.size() ? entry->first[key.size()] : '\0';
-        entry = next == '/' || next == ':' ? m_handlers.erase(entry) : std::next(entry);
     }
 }
 
@@ -197,8 +188,7 @@ void Application::refocus()
 
 bool Application::stacked() const
 {
-    const val style = window().call<val>("getComputedStyle", document()["documentElement"]);
-    return style.call<val>("getPropertyValue", val("--layout")).call<std::string>("trim") == "stacked";
+    return window().call<val>("matchMedia", val(stackedQuery()))["matches"].as<bool>();
 }
 
 void Application::layOut()
@@ -276,6 +266,8 @@ void Application::end()
     // go with them. A handler that ends the program runs from a copy.
     for (Form *form : m_forms)
         form->detach();
+    for (const auto &[listener, handler] : m_handlers)
+        unlisten(listener);
     m_handlers.clear();
     const val line = copyOfTemplate("ended");
     document()["body"].call<void>("appendChild", line);
@@ -294,9 +286,9 @@ void Application::run(Form &mainForm)
 
 // Every event of the page that the program listens to, as a handle of its
 // own (dom.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void rimo_dispatch(int event)
+extern "C" EMSCRIPTEN_KEEPALIVE void rimo_dispatch(int listener, int event)
 {
     const rimo::web::val owned(rimo::web::val::Handle{event});
     if (rimo::web::current)
-        rimo::web::current->dispatch(owned);
+        rimo::web::current->dispatch(listener, owned);
 }

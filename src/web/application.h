@@ -33,14 +33,12 @@ public:
     const std::string &title() const { return m_title; }
 
     using Handler = std::function<void(const val &event)>;
-    // Runs `handler` for each `type` event on `element`; `key` names the
-    // element, unique on the page.
-    void on(const val &element, const std::string &key, std::string_view type, Handler handler);
-    // Every event of the page comes here.
-    void dispatch(const val &event);
-    // Drops the handlers of the elements whose keys start with `key`, for
-    // elements that are gone for good.
-    void forget(const std::string &key);
+    // Runs `handler` for each `type` event on `target` (an element, the
+    // page), until off() with the number it returns.
+    int on(const val &target, std::string_view type, Handler handler);
+    void off(int listener);
+    // Every event of the page comes here, with its listener's number.
+    void dispatch(int listener, const val &event);
 
     // Runs a window's action through the action boundary, unless one runs:
     // an action whose box is open is still running (holdActions until the box
@@ -88,7 +86,8 @@ private:
     val m_status = val::null();
     val m_desktop;
     rimo::ActionBoundary m_boundary;
-    std::map<std::string, Handler, std::less<>> m_handlers;
+    std::map<int, Handler> m_handlers;
+    int m_lastListener = 0;
     std::vector<Form *> m_forms;
     Form *m_active = nullptr;
     val m_backdrop = val::null();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 // The page's side of a val (dom.js).
 extern "C" {
@@ -20,7 +21,8 @@ bool rimo_val_as_bool(int handle);
 char *rimo_val_as_string(int handle, int *length);
 bool rimo_val_strictly_equals(int a, int b);
 bool rimo_val_instance_of(int object, int constructor);
-void rimo_val_listen(int target, const char *type, std::size_t length);
+void rimo_listen(int target, const char *type, std::size_t length, int id);
+void rimo_unlisten(int id);
 }
 
 namespace rimo::web {
@@ -109,9 +111,10 @@ double val::as<double>() const
 template <>
 int val::as<int>() const
 {
-    // The page's whole numbers here (sizes, indices, pointer ids) fit.
     const double number = rimo_val_as_number(m_handle);
-    return std::isfinite(number) && std::abs(number) < 2147483647.0 ? int(number) : 0;
+    if (!(number >= -2147483648.0 && number < 2147483648.0))
+        throw std::range_error("a number of the page out of range");
+    return int(number);
 }
 
 template <>
@@ -142,11 +145,6 @@ bool val::strictlyEquals(const val &other) const
 bool val::instanceof(const val &constructor) const
 {
     return rimo_val_instance_of(m_handle, constructor.m_handle);
-}
-
-void val::listen(std::string_view type) const
-{
-    rimo_val_listen(m_handle, type.data(), type.size());
 }
 
 val document()
@@ -220,12 +218,14 @@ val copyOfTemplate(std::string_view id)
     return elementById(id)["content"]["firstElementChild"].call<val>("cloneNode", val(true));
 }
 
-void listen(const val &element, std::string_view key, std::string_view type)
+void listen(const val &target, std::string_view type, int id)
 {
-    // The page itself (resizing) has no attributes: its key is implied.
-    if (!element.instanceof(val::global("Window")))
-        setAttribute(element, "data-rimo", key);
-    element.listen(type);
+    rimo_listen(target.m_handle, type.data(), type.size(), id);
+}
+
+void unlisten(int id)
+{
+    rimo_unlisten(id);
 }
 
 } // namespace rimo::web

@@ -1,7 +1,8 @@
 #pragma once
 
 // The edge to the page: a value of the page held from C++ (`val`), and the
-// few things done to its elements. A `val` is a number into a table of
+// few things done to its elements. The project's own rather than Emscripten's
+// embind, whose runtime alone would weigh more than the whole program. A `val` is a number into a table of
 // values on the page's side (dom.js); copies share the value, and the last
 // one to go lets the page forget it. Texts go in and out as UTF-8.
 
@@ -67,10 +68,8 @@ public:
     bool strictlyEquals(const val &other) const;
     bool instanceof(const val &constructor) const;
 
-    // Sends `type` events on this element (or the page) to the application.
-    void listen(std::string_view type) const;
-
 private:
+    friend void listen(const val &target, std::string_view type, int id);
     enum : int { Undefined = 0, Null = 1, True = 2, False = 3 };
     // The result's handle, or none where it is not wanted.
     int callMethod(std::string_view name, bool result, int count, int a = 0, int b = 0, int c = 0, int d = 0) const;
@@ -80,6 +79,8 @@ private:
 
 template <> bool val::as<bool>() const;
 template <> double val::as<double>() const;
+// A whole number of the page's (a size, an index): one that no int holds,
+// or no number at all, throws std::range_error.
 template <> int val::as<int>() const;
 template <> std::string val::as<std::string>() const;
 
@@ -109,8 +110,9 @@ void focusInView(const val &element);
 // A copy of the first element of the page's <template> of that id.
 val copyOfTemplate(std::string_view id);
 
-// Calls the application's event handler for `type` events on `element`; the
-// handler finds what to do by the element's "data-rimo" key.
-void listen(const val &element, std::string_view key, std::string_view type);
+// Sends `type` events on `target` (an element, the page) to the program's
+// rimo_dispatch with `id`, until unlisten(id).
+void listen(const val &target, std::string_view type, int id);
+void unlisten(int id);
 
 } // namespace rimo::web

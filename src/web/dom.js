@@ -78,11 +78,8 @@ mergeInto(LibraryManager.library, {
             }
             return encoded;
         },
-        // Events reach C++ through one exported function; the event's handle
-        // is C++'s to free.
-        dispatch: function (event) {
-            _rimo_dispatch(RimoValues.handle(event));
-        },
+        // The listeners C++ added, by the number C++ holds them by.
+        listeners: {},
     },
 
     rimo_val_free__deps: ['$RimoValues'],
@@ -158,8 +155,26 @@ mergeInto(LibraryManager.library, {
     rimo_val_instance_of: function (object, constructor) {
         return RimoValues.values[object] instanceof RimoValues.values[constructor];
     },
-    rimo_val_listen__deps: ['$RimoValues'],
-    rimo_val_listen: function (target, type, length) {
-        RimoValues.values[target].addEventListener(RimoValues.string(type, length), RimoValues.dispatch);
+    // Events reach C++ through one exported function, with the listener's
+    // number; the event's handle is C++'s to free.
+    rimo_listen__deps: ['$RimoValues'],
+    rimo_listen: function (target, type, length, id) {
+        var listener = {
+            target: RimoValues.values[target],
+            type: RimoValues.string(type, length),
+            handle: function (event) {
+                _rimo_dispatch(id, RimoValues.handle(event));
+            },
+        };
+        listener.target.addEventListener(listener.type, listener.handle);
+        RimoValues.listeners[id] = listener;
+    },
+    rimo_unlisten__deps: ['$RimoValues'],
+    rimo_unlisten: function (id) {
+        var listener = RimoValues.listeners[id];
+        if (!listener)
+            return;
+        listener.target.removeEventListener(listener.type, listener.handle);
+        delete RimoValues.listeners[id];
     },
 });

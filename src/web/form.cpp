@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "pagetexts.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -30,13 +31,13 @@ void Form::attach()
     m_shown = m_frame.call<bool>("hasAttribute", val("data-shown"));
     m_titleBar = m_frame.call<val>("querySelector", val(".title-bar"));
     const val close = m_titleBar.call<val>("querySelector", val(".close"));
-    m_application.on(close, key + "/close", "click", [this](const val &) { this->close(); });
-    m_application.on(m_titleBar, key + "/title", "pointerdown", [this](const val &event) { startDrag(event); });
-    m_application.on(m_titleBar, key + "/title", "pointermove", [this](const val &event) { drag(event); });
+    m_application.on(close, "click", [this](const val &) { this->close(); });
+    m_application.on(m_titleBar, "pointerdown", [this](const val &event) { startDrag(event); });
+    m_application.on(m_titleBar, "pointermove", [this](const val &event) { drag(event); });
     // A drag ends where the pointer goes up, or where the browser takes the
     // pointer over (a scroll, a gesture) or loses it.
     for (const std::string_view end : {"pointerup", "pointercancel", "lostpointercapture"})
-        m_application.on(m_titleBar, key + "/title", end, [this](const val &) { m_dragging = false; });
+        m_application.on(m_titleBar, end, [this](const val &) { m_dragging = false; });
 
     for (const ControlLayout &control : m_layout.controls)
         m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
@@ -44,14 +45,14 @@ void Form::attach()
         val button = m_controls.at(rimo::Button1);
         // A clicked button keeps the focus, as on a desktop (some browsers
         // leave it where it was).
-        m_application.on(button, key + "/Button1", "click", [this, button](const val &) {
+        m_application.on(button, "click", [this, button](const val &) {
             focusWithoutScrolling(button);
             Button1Click();
         });
         // The page holds it disabled until the program is there to run it.
         button.set("disabled", false);
     }
-    m_keyboard.attach(*this, key, m_frame, m_layout);
+    m_keyboard.attach(*this, m_frame, m_layout);
 }
 
 val Form::control(rimo::ControlId id) const
@@ -59,19 +60,25 @@ val Form::control(rimo::ControlId id) const
     return m_controls.at(id);
 }
 
+bool Form::isField(rimo::ControlId id) const
+{
+    for (const ControlLayout &control : m_layout.controls)
+        if (control.id == id)
+            return control.kind == rimo::ControlKind::Edit;
+    return false;
+}
+
 std::string Form::text(rimo::ControlId id) const
 {
-    const val element = control(id);
-    return element["tagName"].as<std::string>() == "INPUT" ? value(element) : rimo::web::text(element);
+    return isField(id) ? value(control(id)) : rimo::web::text(control(id));
 }
 
 void Form::setText(rimo::ControlId id, std::string_view text)
 {
-    const val element = control(id);
-    if (element["tagName"].as<std::string>() == "INPUT")
-        setValue(element, text);
+    if (isField(id))
+        setValue(control(id), text);
     else
-        rimo::web::setText(element, text);
+        rimo::web::setText(control(id), text);
 }
 
 void Form::setLabelText(rimo::ControlId id, std::string_view text)

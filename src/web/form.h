@@ -80,6 +80,8 @@ protected:
     void runAction(const std::function<void()> &action);
 
 private:
+    // A field, by its layout; a label or a button otherwise.
+    bool isField(rimo::ControlId id) const;
     double frameWidth() const;
     double frameHeight() const;
     void attach();

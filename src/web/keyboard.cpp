@@ -35,13 +35,13 @@ KeyboardRules::KeyboardRules(Application &application)
 {
 }
 
-void KeyboardRules::attach(Form &form, const std::string &key, const val &frame, const FormLayout &layout)
+void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layout)
 {
     m_form = &form;
     m_frame = frame;
     m_rules.emplace(layout, WhenFocusTurnsOff::FirstTabStop);
 
-    m_application.on(frame, key, "keydown", [this](const val &event) {
+    m_application.on(frame, "keydown", [this](const val &event) {
         const std::string name = keyOf(event);
         const bool shift = event["shiftKey"].as<bool>();
         const bool otherModifier = event["altKey"].as<bool>() || event["ctrlKey"].as<bool>()
@@ -73,20 +73,20 @@ void KeyboardRules::attach(Form &form, const std::string &key, const val &frame,
         if (apply(answer))
             event.call<void>("preventDefault");
     });
-    m_application.on(frame, key, "focusin", [this](const val &event) {
+    m_application.on(frame, "focusin", [this](const val &event) {
         if (const std::optional<ControlId> target = idOf(event["target"])) {
             const val from = event["relatedTarget"];
             m_rules->focusIn(*target, from.isNull() || !m_frame.call<bool>("contains", from));
         }
         m_application.activated(*m_form);
     });
-    m_application.on(frame, key, "focusout", [this](const val &event) {
+    m_application.on(frame, "focusout", [this](const val &event) {
         if (const std::optional<ControlId> target = idOf(event["target"]))
             m_rules->focusOut(*target);
     });
     // A click on what takes no focus (a label, the background, the title bar)
     // keeps the focus where it is, and brings a window without one its own back.
-    m_application.on(frame, key, "pointerdown", [this](const val &event) {
+    m_application.on(frame, "pointerdown", [this](const val &event) {
         const bool wasActive = holdsFocus();
         m_application.activated(*m_form);
         const val element = event["target"];
@@ -98,7 +98,7 @@ void KeyboardRules::attach(Form &form, const std::string &key, const val &frame,
         if (!wasActive)
             focusWindow();
     });
-    m_application.on(frame, key, "click", [this](const val &event) {
+    m_application.on(frame, "click", [this](const val &event) {
         const val element = event["target"];
         const std::optional<ControlId> target = idOf(element);
         if (target && m_rules->isField(*target))

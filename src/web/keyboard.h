@@ -1,13 +1,10 @@
 #pragma once
 
-// The keyboard and focus rules of a window, as a desktop's dialog boxes have
-// them: Tab and Shift+Tab step through the window's tab stops and wrap, never
-// leaving it; entering a field by Tab or by the first click after it gained
-// the focus selects its whole text; Enter in a field selects its whole text
-// and presses nothing; Enter and Space press a focused button (the page does
-// that), and the arrow keys on a button step through the tab order; Escape
-// does nothing; Shift+F4 closes the window, as its close box does. A click into a window that has no focused control gives the
-// focus back to the control that last had it, or else to its first tab stop.
+// The keyboard and focus rules of a window: the shared focus rules
+// (focusrules.h), fed from the page's events. A page steps Tab and Shift+Tab
+// itself, round the window's tab stops, never leaving it; Enter and Space on
+// a button are the page's own; Shift+F4 closes the window, as its close box
+// does; a click on a window without a focused control gives it its focus back.
 
 #include "dom.h"
 #include "focusrules.h"
@@ -32,7 +29,7 @@ public:
     explicit KeyboardRules(Application &application);
 
     // Follows the window `frame` of `form`, made from `layout`.
-    void attach(Form &form, const std::string &key, const val &frame, const FormLayout &layout);
+    void attach(Form &form, const val &frame, const FormLayout &layout);
 
     // The window was shown, or clicked: the focus goes into it.
     void focusWindow();

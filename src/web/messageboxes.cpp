@@ -4,11 +4,15 @@
 #include "dom.h"
 #include "form.h"
 #include "keyboard.h"
+#include "linebreaks.h"
+#include "pagetexts.h"
+#include "errorreport.h"
 #include "texts.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rimo::web {
 
@@ -55,7 +59,8 @@ val makeBox(Application &application, const std::string &key, std::string_view t
     document()["body"].call("appendChild", dialog);
 
     const auto answered = std::make_shared<bool>(false);
-    const auto finish = [&application, key, dialog, answer, answered](bool ok) {
+    const auto listeners = std::make_shared<std::vector<int>>();
+    const auto finish = [&application, dialog, answer, answered, listeners](bool ok) {
         if (*answered)
             return;
         *answered = true;
@@ -64,24 +69,28 @@ val makeBox(Application &application, const std::string &key, std::string_view t
         answer(ok);
         dialog.call("close");
         dialog.call("remove");
-        application.forget(key);
+        for (const int listener : *listeners)
+            application.off(listener);
     };
-    application.on(find(dialog, ".ok"), key + "/ok", "click", [finish](const val &) { finish(true); });
-    application.on(find(dialog, ".close"), key + "/close", "click", [finish](const val &) { finish(false); });
+    const auto on = [&application, listeners](const val &target, std::string_view type, Application::Handler handler) {
+        listeners->push_back(application.on(target, type, std::move(handler)));
+    };
+    on(find(dialog, ".ok"), "click", [finish](const val &) { finish(true); });
+    on(find(dialog, ".close"), "click", [finish](const val &) { finish(false); });
     if (error)
-        application.on(find(dialog, ".cancel"), key + "/cancel", "click", [finish](const val &) { finish(false); });
+        on(find(dialog, ".cancel"), "click", [finish](const val &) { finish(false); });
     // Closed by anything else (a script), it is answered without OK.
-    application.on(dialog, key, "close", [finish](const val &) { finish(false); });
+    on(dialog, "close", [finish](const val &) { finish(false); });
     // Modal as a desktop's box: a click on its frame leaves its keyboard
     // focus where it was (the page behind it takes no click). Enter anywhere
     // in it is its default button, Escape closes it without an answer, and
     // Tab and Shift+Tab go round its buttons, never out of it.
     const val buttons = dialog.call<val>("querySelectorAll", val(".buttons button"));
-    application.on(dialog, key, "pointerdown", [dialog](const val &event) {
+    on(dialog, "pointerdown", [dialog](const val &event) {
         if (event["target"].strictlyEquals(dialog))
             event.call("preventDefault");
     });
-    application.on(dialog, key, "keydown", [buttons, finish](const val &event) {
+    on(dialog, "keydown", [buttons, finish](const val &event) {
         const std::string name = keyOf(event);
         if (name == "Enter" && event["target"]["tagName"].as<std::string>() != "BUTTON") {
             event.call("preventDefault");

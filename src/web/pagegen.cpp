@@ -12,6 +12,8 @@
 // the shell's STYLE with the layouts' rules after it.
 
 #include "layouts.h"
+#include "pagelayout.h"
+#include "pagetexts.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -30,11 +32,9 @@ using rimo::ControlKind;
 using rimo::ControlLayout;
 using rimo::FormLayout;
 
-// The frame around a window's client area, and the page's margin and the gap
-// between windows where they lie one above the other.
-constexpr int FrameBorder = 3;
-constexpr int Margin = 8;
-constexpr int Gap = 8;
+using rimo::web::FrameBorder;
+using rimo::web::Gap;
+using rimo::web::Margin;
 // The narrowest page the windows are scaled down for.
 constexpr int NarrowestPage = 240;
 // Scaled down in steps of this many pixels of the page's width.
@@ -216,18 +216,14 @@ void endedTemplate(std::ostream &html)
 
 // Side by side where both windows fit with a gap between them, as on a
 // desktop; else one above the other, scaled down in steps to the page's width
-// where even one does not fit. The program reads which from --layout.
+// where even one does not fit. The program asks the same query.
 void pageLayout(std::ostream &css, std::span<const FormLayout *const> forms)
 {
-    int needed = 0;
     int widest = 0;
-    for (const FormLayout *form : forms) {
-        const int frame = form->clientWidth + 2 * FrameBorder;
-        needed += frame;
-        widest = std::max(widest, frame);
-    }
+    for (const FormLayout *form : forms)
+        widest = std::max(widest, form->clientWidth + 2 * FrameBorder);
     css << ".window { border-width: " << FrameBorder << "px; }\n"
-        << "@media (max-width: " << needed + Gap - 1 << "px) {\n"
+        << "@media " << rimo::web::stackedQuery() << " {\n"
         << "    :root { --layout: stacked; }\n"
         << "    .desktop { display: flex; flex-direction: column; align-items: flex-start; gap: " << Gap
         << "px; box-sizing: border-box; padding: " << Margin << "px; }\n"

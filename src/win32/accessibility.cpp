@@ -285,37 +285,14 @@ IAccPropServices *propertyServices()
     return services;
 }
 
-// Dynamic Annotation: the platform's own way to rename a standard control or
-// give it another role, which leaves its accessible object the system's,
-// whole.
-bool annotate(HWND control, const Annotation &annotation)
-{
-    IAccPropServices *services = propertyServices();
-    if (!services)
-        return false;
-    bool annotated = true;
-    if (!annotation.name.empty())
-        annotated = SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME,
-                                                      annotation.name.c_str()));
-    if (annotated && annotation.role) {
-        VARIANT role;
-        VariantInit(&role);
-        role.vt = VT_I4;
-        role.lVal = annotation.role;
-        annotated = SUCCEEDED(services->SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, role));
-    }
-    services->Release();
-    return annotated;
-}
-
-LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
+LRESULT CALLBACK liveRegionProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
 {
     if (message == WM_NCDESTROY) {
-        removeSubclass(control, annotatedProc, 0);
+        removeSubclass(control, liveRegionProc, 0);
         // The annotation lives in a service of its own: it goes with the control.
         if (IAccPropServices *services = propertyServices()) {
-            MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_ROLE, LiveSettingProperty};
-            services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, properties, 3);
+            MSAAPROPID properties[] = {LiveSettingProperty};
+            services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, properties, 1);
             services->Release();
         }
     }
@@ -324,14 +301,12 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
+// A window's name and role are its own answer to WM_GETOBJECT on every
+// Windows: the system's object with them. Dynamic Annotation
+// (IAccPropServices) is the platform's other way, but Wine answers E_NOTIMPL
+// there, so no test could run it; what ships is what the tests run.
 void annotateForScreenReaders(Application &application, HWND window, const Annotation &annotation)
 {
-    if (annotate(window, annotation)) {
-        setSubclass(window, annotatedProc, 0, 0);
-        return;
-    }
-    // Where there is no Dynamic Annotation (Wine answers E_NOTIMPL), the
-    // window answers for itself.
     auto *named = new NamedControl{application, annotation};
     if (!setSubclass(window, namedProc, 0, reinterpret_cast<DWORD_PTR>(named)))
         delete named;
@@ -351,8 +326,10 @@ void makeLiveRegion(HWND label)
     VariantInit(&polite);
     polite.vt = VT_I4;
     polite.lVal = 1; // Polite: said once the screen reader is free
+    // The one property only Dynamic Annotation gives a standard control;
+    // without it (Wine), the region still raises its event when it changes.
     if (SUCCEEDED(services->SetHwndProp(label, OBJID_CLIENT, CHILDID_SELF, LiveSettingProperty, polite)))
-        setSubclass(label, annotatedProc, 0, 0);
+        setSubclass(label, liveRegionProc, 0, 0);
     services->Release();
 }
 

@@ -3,11 +3,10 @@
 // What screen readers are told. Active Accessibility names an edit control
 // after the static text just before it in the stacking order, which the
 // layouts' stacking (every field above every label) does not give; a form is
-// a dialog, whose texts a screen reader reads as it opens. Names and roles
-// are given by Dynamic Annotation where the system has it; elsewhere the
-// window answers for itself, with the system's own accessible object but for
-// them. The play window's state is a live region's, announced after each
-// action.
+// a dialog, whose texts a screen reader reads as it opens. A window answers
+// for itself with the system's own accessible object but for its name and
+// role, on every system (accessibility.cpp says why). The play window's state
+// is a live region's, announced after each action.
 
 #include <windows.h>
 

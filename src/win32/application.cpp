@@ -3,6 +3,8 @@
 #include "form.h"
 #include "messageboxes.h"
 #include "taskbarpreview.h"
+#include "applicationtitle.h"
+#include "errorreport.h"
 #include "texts.h"
 #include "utf16.h"
 #include "windowobject.h"
@@ -58,7 +60,7 @@ Application::Application(HINSTANCE instance)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
+    windowClass.lpfnWndProc = objectWindowProc<Application>;
     windowClass.hInstance = instance;
     windowClass.hIcon = m_icon;
     windowClass.hIconSm = m_smallIcon;
@@ -177,16 +179,6 @@ void Application::passActivation()
         if (HWND popup = GetWindow(m_window, GW_ENABLEDPOPUP))
             target = popup;
     SetForegroundWindow(target);
-}
-
-LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Application *application = windowObject<Application>(window, message, lParam);
-    if (!application)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
-        application->m_window = window;
-    return application->guard([&] { return application->handle(message, wParam, lParam); });
 }
 
 LRESULT Application::handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -57,7 +57,7 @@ void Form::create(POINT position)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
+    windowClass.lpfnWndProc = objectWindowProc<Form>;
     windowClass.hInstance = m_application.instance();
     // No icon of its own: the application's.
     windowClass.hIcon = m_application.icon();
@@ -184,7 +184,7 @@ SIZE Form::frameSize(const rimo::FormLayout &layout, UINT dpi)
 bool Form::isForm(HWND window)
 {
     // The class's own procedure: subclassing a window changes the window's.
-    return window && GetClassLongPtrW(window, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(windowProc);
+    return window && GetClassLongPtrW(window, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&objectWindowProc<Form>);
 }
 
 void Form::createControls()
@@ -243,12 +243,7 @@ void Form::createControls()
     // Stacking, top to bottom: the tab stops in tab order (the dialog manager
     // follows this order for Tab), then the labels, a later one above an
     // earlier one. Fields and buttons always lie above labels.
-    std::vector<const ControlLayout *> order;
-    for (const ControlLayout &control : m_layout.controls)
-        if (control.tabOrder >= 0)
-            order.push_back(&control);
-    std::sort(order.begin(), order.end(),
-              [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
+    std::vector<const ControlLayout *> order = rimo::tabStops(m_layout);
     for (auto control = m_layout.controls.rbegin(); control != m_layout.controls.rend(); ++control)
         if (control->tabOrder < 0)
             order.push_back(&*control);
@@ -320,19 +315,10 @@ void Form::runAction(const std::function<void()> &action)
     m_application.runAction(action);
 }
 
-LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+template<typename Work>
+LRESULT Form::guard(Work &&work) noexcept
 {
-    Form *form = windowObject<Form>(window, message, lParam);
-    if (!form)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
-        form->m_window = window;
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->m_window = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->m_application.guard([&] { return form->handle(message, wParam, lParam); });
+    return m_application.guard(std::forward<Work>(work));
 }
 
 LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -73,8 +73,11 @@ protected:
     UINT dpi() const { return m_dpi; }
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template<typename Object>
+    friend LRESULT CALLBACK objectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    template<typename Work>
+    LRESULT guard(Work &&work) noexcept;
     void createControls();
     // Lays the window out again at `dpi`: every control's place, size and
     // font, and the frame, in `suggested` when the system gave a rectangle.

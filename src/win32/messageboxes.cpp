@@ -1,6 +1,8 @@
 #include "messageboxes.h"
 
 #include "form.h"
+#include "linebreaks.h"
+#include "errorreport.h"
 #include "texts.h"
 #include "utf16.h"
 

@@ -18,6 +18,8 @@ target=$2
 work=$3
 browser=${4:-chromium}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+rimo=$target shots=$work/screenshots
+. "$here/lib.sh"
 
 fail() {
     echo "FAIL ($mode): $*" >&2
@@ -44,7 +46,7 @@ AudioALSADevice "null"
 CONF
 
 pids=()
-cleanup() {
+stop_session() {
     local pid
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null
@@ -52,9 +54,10 @@ cleanup() {
     [ -f "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid" ] \
         && kill "$(cat "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid")" 2>/dev/null
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    wait 2>/dev/null
+    # The X server and the window manager, and the wait for all of them.
+    cleanup
 }
-trap cleanup EXIT
+trap stop_session EXIT
 
 background() { # COMMAND...: started, its output logged, and stopped at the end
     "$@" </dev/null >>"$work/processes.log" 2>&1 &
@@ -62,14 +65,7 @@ background() { # COMMAND...: started, its output logged, and stopped at the end
 }
 
 # The X server, the session bus, the accessibility bus and a window manager.
-numberfile=$work/display
-background Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberfile"
-for _ in $(seq 100); do
-    [ -s "$numberfile" ] && break
-    sleep 0.1
-done
-[ -s "$numberfile" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$numberfile")"
+start_x
 eval "$(dbus-launch --sh-syntax)" || fail "no session bus"
 background /usr/libexec/at-spi-bus-launcher --launch-immediately
 owned() { # NAME: whether a client of the session bus owns it
@@ -81,11 +77,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 owned org.a11y.Bus || fail "no accessibility bus"
-background openbox --sm-disable
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_wm
 
 # The screen reader, ready once it has said so.
 log=$work/orca.log

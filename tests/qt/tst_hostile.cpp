@@ -3,6 +3,7 @@
 // goes on afterwards.
 
 #include "referenceint.h"
+#include "errorreport.h"
 #include "texts.h"
 #include "windowsfixture.h"
 

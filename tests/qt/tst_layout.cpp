@@ -1,4 +1,5 @@
 #include "accessibility.h"
+#include "layouts.h"
 #include "texts.h"
 #include "windowsfixture.h"
 
@@ -12,6 +13,11 @@ namespace {
 QString q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QColor colourOf(const rimo::Colour &colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 QStringList rulesLines()
@@ -53,10 +59,13 @@ void TestLayout::windows_data()
     QTest::addColumn<QString>("fontFamily");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("setup window") << 1 << q(rimo::SetupCaption) << QSize(460, 394) << QColor(192, 220, 192)
-                                  << QStringLiteral("Arial") << 16;
-    QTest::newRow("play window") << 2 << q(rimo::PlayCaption) << QSize(446, 397)
-                                 << QColor(166, 202, 240) << QStringLiteral("Arial Narrow") << 13;
+    int number = 0;
+    for (const rimo::FormLayout *layout : {&rimo::TFORM1, &rimo::TFORM2}) {
+        ++number;
+        QTest::newRow(layout->className.data())
+            << number << q(layout->caption) << QSize(layout->clientWidth, layout->clientHeight)
+            << colourOf(layout->background) << q(layout->font.face) << layout->font.height;
+    }
 }
 
 void TestLayout::windows()
@@ -97,41 +106,26 @@ void TestLayout::controls_data()
     QTest::addColumn<QColor>("colour"); // invalid: the default text colour
     QTest::addColumn<bool>("visible");
 
-    const QString arial = QStringLiteral("Arial");
-    const QString narrow = QStringLiteral("Arial Narrow");
-    const QColor standard;
-    const QColor red(255, 0, 0);
-
-    QTest::newRow("setup Edit1") << 1 << "Edit1" << "QLineEdit" << QRect(248, 184, 66, 26) << QString()
-                                 << arial << 16 << false << false << standard << true;
-    QTest::newRow("setup Label2") << 1 << "Label2" << "QLabel" << QRect(56, 191, 158, 19)
-                                  << q(rimo::PileLabelText) << arial << 16 << true << false << standard << true;
-    QTest::newRow("setup Label3") << 1 << "Label3" << "QLabel" << QRect(64, 232, 136, 19)
-                                  << q(rimo::LimitLabelText) << arial << 16 << true << false << standard << true;
-    QTest::newRow("setup Edit2") << 1 << "Edit2" << "QLineEdit" << QRect(248, 226, 66, 26) << QString()
-                                 << arial << 16 << false << false << standard << true;
-    QTest::newRow("setup Button1") << 1 << "Button1" << "QPushButton" << QRect(136, 296, 187, 49)
-                                   << q(rimo::StartButtonText) << arial << 16 << false << false << standard << true;
-    QTest::newRow("setup Label1") << 1 << "Label1" << "QLabel" << QRect(24, 16, 369, 126)
-                                  << rulesLines().join(QLatin1Char('\n')) << arial << 16 << true << true
-                                  << QColor(0, 128, 0) << true;
-
-    QTest::newRow("play Label1") << 2 << "Label1" << "QLabel" << QRect(40, 24, 99, 23) << q(rimo::LeftLabelText)
-                                 << narrow << 19 << true << false << standard << true;
-    QTest::newRow("play Label2") << 2 << "Label2" << "QLabel" << QRect(312, 24, 81, 23) << q(rimo::ItemsLabelText)
-                                 << narrow << 19 << true << false << standard << true;
-    QTest::newRow("play Label3") << 2 << "Label3" << "QLabel" << QRect(24, 120, 132, 23)
-                                 << q(rimo::FirstPlayerText) << narrow << 19 << true << false << QColor(0, 0, 128) << true;
-    QTest::newRow("play Label4") << 2 << "Label4" << "QLabel" << QRect(296, 120, 126, 23)
-                                 << q(rimo::SecondPlayerText) << narrow << 19 << true << false << QColor(128, 0, 0) << false;
-    QTest::newRow("play Edit1") << 2 << "Edit1" << "QLineEdit" << QRect(200, 112, 56, 31) << QString()
-                                << narrow << 19 << true << false << QColor(0, 0, 255) << true;
-    QTest::newRow("play Button1") << 2 << "Button1" << "QPushButton" << QRect(176, 184, 96, 38) << q(rimo::MoveButtonText)
-                                  << narrow << 16 << true << false << red << true;
-    QTest::newRow("play Label5") << 2 << "Label5" << "QLabel" << QRect(202, 24, 70, 31) << q(rimo::CountDesignedText)
-                                 << narrow << 27 << true << false << red << true;
-    QTest::newRow("play Label6") << 2 << "Label6" << "QLabel" << QRect(32, 258, 51, 23) << q(rimo::ResultDesignedText)
-                                 << narrow << 19 << true << false << red << true;
+    // Every control of the core's table, as the table says.
+    int number = 0;
+    for (const rimo::FormLayout *layout : {&rimo::TFORM1, &rimo::TFORM2}) {
+        ++number;
+        for (const rimo::ControlLayout &control : layout->controls) {
+            const QString name = q(rimo::controlName(control.id));
+            const rimo::FontLayout &font = control.font.face.empty() ? layout->font : control.font;
+            const char *kind = control.kind == rimo::ControlKind::Button ? "QPushButton"
+                : control.kind == rimo::ControlKind::Edit                ? "QLineEdit"
+                                                                         : "QLabel";
+            const QString text = control.lines.empty()
+                ? q(control.text)
+                : q(rimo::joinLines(control.lines, "\n"));
+            QTest::newRow(qPrintable(q(layout->className) + QLatin1Char(' ') + name))
+                << number << name << QString::fromLatin1(kind)
+                << QRect(control.rect.left, control.rect.top, control.rect.width, control.rect.height) << text
+                << q(font.face) << font.height << font.bold << font.italic
+                << (control.colour ? colourOf(*control.colour) : QColor()) << control.visible;
+        }
+    }
 }
 
 void TestLayout::controls()

@@ -2,6 +2,8 @@
 #include "applicationicon.h"
 #include "form.h"
 #include "messageboxes.h"
+#include "errorreport.h"
+#include "applicationtitle.h"
 #include "texts.h"
 #include "windowsfixture.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessibility.h"
+#include "application.h"
 #include "actionboundary.h"
 #include "game.h"
 #include "messageboxes.h"

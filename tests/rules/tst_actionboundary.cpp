@@ -1,6 +1,7 @@
 #include "actionboundary.h"
 #include "game.h"
 #include "integertext.h"
+#include "errorreport.h"
 #include "texts.h"
 
 #include "fakeplaywindow.h"

@@ -1,6 +1,7 @@
 #include "game.h"
 #include "integertext.h"
 
+#include "cases.h"
 #include "fakeplaywindow.h"
 #include "stdstring.h"
 
@@ -191,26 +192,8 @@ void TestGame::move_data()
     QTest::addColumn<std::string>("message"); // empty when the take is accepted
     QTest::addColumn<std::string>("result");
 
-    const std::string accepted;
-    const std::string none;
-    QTest::newRow("take equal to P") << 20 << 3 << true << std::string("3") << 17 << accepted << none;
-    QTest::newRow("take above P refused") << 20 << 3 << true << std::string("4") << 20 << std::string("брати не більше 3") << none;
-    QTest::newRow("take of zero passes the turn") << 10 << 3 << true << std::string("0") << 10 << accepted << none;
-    QTest::newRow("negative take raises the count") << 10 << 3 << false << std::string("-5") << 15 << accepted << none;
-    QTest::newRow("N 2, take 2 leaves 0") << 2 << 3 << true << std::string("2") << 0 << accepted << FirstWon;
-    QTest::newRow("take above the pile, second player wins") << 4 << 10 << false << std::string("10") << -6 << accepted << SecondWon;
-    QTest::newRow("N 1, take 0 ends the game") << 1 << 3 << true << std::string("0") << 1 << accepted << FirstWon;
-    QTest::newRow("N 1, take -5 leaves 6") << 1 << 3 << true << std::string("-5") << 6 << accepted << none;
-    QTest::newRow("P 0 refuses 1") << 10 << 0 << true << std::string("1") << 10 << std::string("брати не більше 0") << none;
-    QTest::newRow("P -1 refuses 0") << 10 << -1 << true << std::string("0") << 10 << std::string("брати не більше -1") << none;
-    QTest::newRow("P -1 accepts -1") << 10 << -1 << true << std::string("-1") << 11 << accepted << none;
-    QTest::newRow("hex take") << 20 << 3 << true << std::string("$2") << 18 << accepted << none;
-    // Regression: these two used to wrap around in 32 bits.
-    QTest::newRow("overflow upwards refused") << 2 << 3 << true << std::string("-2147483647") << 2 << std::string("такий хід неможливий") << none;
-    QTest::newRow("overflow downwards refused") << IntMin << 3 << true << std::string("1") << IntMin << std::string("такий хід неможливий") << none;
-    QTest::newRow("down to the lowest int exactly") << -2147483647 << 3 << true << std::string("1") << IntMin << accepted << FirstWon;
-    QTest::newRow("up to the highest int exactly") << 2 << 3 << true << std::string("-2147483645") << IntMax << accepted << none;
-    QTest::newRow("lowest take from a negative pile") << -1 << 3 << true << std::string("-2147483648") << IntMax << accepted << none;
+    for (const MoveCase &c : moveCases())
+        QTest::newRow(c.name) << c.n << c.p << c.firstToMove << c.take << c.nAfter << c.message << c.result;
 }
 
 void TestGame::move()

@@ -1,4 +1,7 @@
 #include "graphemebreak.h"
+#include "errorreport.h"
+#include "linebreaks.h"
+#include "applicationtitle.h"
 #include "texts.h"
 
 #include "stdstring.h"

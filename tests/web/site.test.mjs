@@ -27,6 +27,18 @@ const sources = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src',
 const finish = join(sources, 'finish.mjs');
 const workerTemplate = join(sources, 'shell', 'sw.js');
 const shots = process.env.RIMO_SHOTS ?? 'screenshots';
+
+// The core's stored layouts (tests/support/layouttable.cpp): a control a row.
+function layoutTable() {
+    return readFileSync(process.env.RIMO_LAYOUT_TABLE, 'utf8').split('\n')
+        .filter((line) => line.startsWith('control\t')).map((line) => {
+            const [, form, name, kind, left, top, width, height, visible, colour, face, px, bold, italic, text] =
+                line.split('\t');
+            return {form, name, kind, left: +left, top: +top, width: +width, height: +height,
+                    visible: visible === '1', colour: colour === '-' ? null : colour.split(',').map(Number),
+                    face, px: +px, bold: bold === '1', italic: italic === '1', text};
+        });
+}
 mkdirSync(shots, {recursive: true});
 
 const setupCaption = 'Гра Рімо';
@@ -223,21 +235,13 @@ describe('the site', () => {
     test('lays both windows out as designed', async () => {
         const page = await open();
         await startGame(page, '20', '3');
-        // [form, control, left, top, width, height (0: sized to its text), colour, face, px, bold, italic]
-        const rows = [
-            ['TForm1', 'Edit1', 248, 184, 66, 26, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
-            ['TForm1', 'Label2', 56, 191, 158, 0, 'rgb(0, 0, 0)', 'Arial', 16, true, false],
-            ['TForm1', 'Label3', 64, 232, 136, 0, 'rgb(0, 0, 0)', 'Arial', 16, true, false],
-            ['TForm1', 'Edit2', 248, 226, 66, 26, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
-            ['TForm1', 'Button1', 136, 296, 187, 49, 'rgb(0, 0, 0)', 'Arial', 16, false, false],
-            ['TForm1', 'Label1', 24, 16, 369, 0, 'rgb(0, 128, 0)', 'Arial', 16, true, true],
-            ['TForm2', 'Label1', 40, 24, 99, 0, 'rgb(0, 0, 0)', 'Arial Narrow', 19, true, false],
-            ['TForm2', 'Label2', 312, 24, 81, 0, 'rgb(0, 0, 0)', 'Arial Narrow', 19, true, false],
-            ['TForm2', 'Label3', 24, 120, 132, 0, 'rgb(0, 0, 128)', 'Arial Narrow', 19, true, false],
-            ['TForm2', 'Edit1', 200, 112, 56, 31, 'rgb(0, 0, 255)', 'Arial Narrow', 19, true, false],
-            ['TForm2', 'Button1', 176, 184, 96, 38, 'rgb(255, 0, 0)', 'Arial Narrow', 16, true, false],
-            ['TForm2', 'Label5', 202, 24, 0, 0, 'rgb(255, 0, 0)', 'Arial Narrow', 27, true, false],
-        ];
+        // [form, control, left, top, width, height (0: sized to its text), colour, face, px, bold, italic],
+        // from the core's table: every control the page shows once a game is under way, but the result
+        // (empty until the end) and the second player's indicator (hidden until the first move).
+        const rows = layoutTable().filter((c) => c.visible && c.name !== 'Label6').map((c) => [
+            c.form, c.name, c.left, c.top,
+            c.kind === 'Label' && c.text === c.name ? 0 : c.width, c.kind === 'Label' ? 0 : c.height,
+            c.colour ? `rgb(${c.colour.join(', ')})` : 'rgb(0, 0, 0)', c.face, c.px, c.bold, c.italic]);
         const cdp = await page.createCDPSession();
         await cdp.send('DOM.enable');
         await cdp.send('CSS.enable');

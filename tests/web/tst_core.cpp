@@ -1,12 +1,16 @@
-// The rules compiled to WebAssembly, run under node: the conversions and the
-// actions, and what is particular to wasm32 (a 32-bit size_t, memory that
-// grows for a megabyte of text). Prints one line a case and a closing line;
-// exits non-zero on any failure.
+// The rules compiled to WebAssembly, run under node: the rules' own tables of
+// conversions and moves, a whole game, the action boundary, and what is
+// particular to wasm32 (a 32-bit size_t, memory that grows for a megabyte of
+// text). Prints one line a case and a closing line; exits non-zero on any
+// failure.
 
 #include "actionboundary.h"
+#include "cases.h"
 #include "fakeplaywindow.h"
 #include "game.h"
 #include "integertext.h"
+#include "errorreport.h"
+#include "linebreaks.h"
 #include "texts.h"
 
 #include <cstdint>
@@ -41,43 +45,37 @@ std::string read(std::string_view text)
     }
 }
 
+// The rules' own tables, row by row.
 void conversions()
 {
-    struct Case
-    {
-        const char *name;
-        std::string text;
-        std::string expected;
-    };
-    const auto refused = [](const std::string &text) { return "\"" + text + "\" is an invalid integer"; };
-    const std::vector<Case> cases = {
-        {"plain", "12", "12"},
-        {"blanks and tabs first", " \t 12", "12"},
-        {"plus sign", "+12", "12"},
-        {"a blank after", "12 ", refused("12 ")},
-        {"dollar and 10", "$10", "16"},
-        {"leading zeros", "000012", "12"},
-        {"08 is eight", "08", "8"},
-        {"0x and x and X", "0x1f", "31"},
-        {"binary", "%101", "5"},
-        {"octal", "&17", "15"},
-        {"eight F is -1", "$FFFFFFFF", "-1"},
-        {"minus dollar 10", "-$10", "-16"},
-        {"minus eight F", "-$FFFFFFFF", "1"},
-        {"smallest", "-2147483648", "-2147483648"},
-        {"largest", "2147483647", "2147483647"},
-        {"one past the largest", "2147483648", refused("2147483648")},
-        {"empty", "", refused("")},
-        {"lone sign", "-", refused("-")},
-        {"mark without digits", "$", refused("$")},
-        {"digit outside the radix", "%102", refused("%102")},
-        {"Cyrillic", "двадцять", refused("двадцять")},
-        {"255 bytes of zeros and a 7", std::string(254, '0') + "7", "7"},
-        {"256 bytes", std::string(255, '0') + "7", refused(std::string(255, '0') + "7")},
-    };
-    for (const Case &c : cases)
-        check(std::string("conversion: ") + c.name, read(c.text) == c.expected, read(c.text));
+    for (const ConversionCase &c : conversionCases()) {
+        const std::string expected = c.accepted ? std::to_string(c.value) : "\"" + c.text + "\" is an invalid integer";
+        check(std::string("conversion: ") + c.name, read(c.text) == expected, read(c.text));
+    }
     check("number to text", rimo::IntToStr(-2147483647 - 1) == "-2147483648");
+}
+
+void moves()
+{
+    for (const MoveCase &c : moveCases()) {
+        rimo::Game game;
+        FakePlayWindow window;
+        game.start(rimo::IntToStr(c.n), rimo::IntToStr(c.p), window);
+        if (!c.firstToMove) {
+            window.take = "0";
+            game.move(window);
+        }
+        window.take = c.take;
+        game.move(window);
+        const bool refused = !c.message.empty();
+        const bool over = !c.result.empty();
+        const bool firstNext = refused || over ? c.firstToMove : !c.firstToMove;
+        const bool ok = game.N == c.nAfter && window.count == rimo::IntToStr(c.nAfter)
+            && window.messages == (refused ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            && window.take == (refused ? c.take : std::string()) && window.result == c.result
+            && window.moveEnabled == !over && window.first == firstNext && window.second == !firstNext;
+        check(std::string("move: ") + c.name, ok, "N=" + rimo::IntToStr(game.N));
+    }
 }
 
 void wasm32()
@@ -109,23 +107,6 @@ void actions()
                                               && window.result == "гра закінчилась,вітаємо першого гравця");
     }
     {
-        rimo::Game game;
-        FakePlayWindow window;
-        game.start("20", "3", window);
-        window.take = "4";
-        game.move(window);
-        check("a take above the limit is refused",
-              game.N == 20 && window.messages == std::vector<std::string>{"брати не більше 3"} && window.take == "4");
-    }
-    {
-        rimo::Game game;
-        FakePlayWindow window;
-        game.start("2", "3", window);
-        window.take = "-2147483647";
-        game.move(window);
-        check("no wrap-around", game.N == 2 && window.messages == std::vector<std::string>{"такий хід неможливий"});
-    }
-    {
         std::vector<std::string> shown;
         rimo::ActionBoundary boundary([&shown](const std::string &report) {
             shown.push_back(report);
@@ -145,6 +126,7 @@ void actions()
 int main()
 {
     conversions();
+    moves();
     wasm32();
     actions();
     std::printf("core under wasm: %d passed, %d failed\n", passed, failed);

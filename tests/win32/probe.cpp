@@ -54,6 +54,8 @@
 #include <msi.h>
 #include <msiquery.h>
 
+#include "utf16.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,24 +63,8 @@
 
 namespace {
 
-std::string narrow(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring widen(const char *text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(std::size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
+using rimo::win32::narrow;
+using rimo::win32::widen;
 
 // Bytes straight to standard output: the test reads UTF-8 from a pipe.
 void out(const std::string &line)
