@@ -1,8 +1,11 @@
-// The browser version's start-up against a floor: the site's page against
-// the same page without its script (the same windows, style sheet and
-// markup; no script, no WebAssembly, so no web font either where the system
-// has the faces or their twins), each loaded cold in headless Chromium, their
-// runs alternating. Measures the first contentful paint, the time until the
+// The browser version's start-up against two floors, each loaded cold in
+// headless Chromium, their runs alternating: the same page without its script
+// (the same windows, style sheet and markup; no script, no WebAssembly, so no
+// web font either where the system has the faces or their twins), and the
+// true floor, a plain page of one file (the same windows' controls and texts,
+// its style inline without web fonts, no script, no other request). Each is
+// measured on loopback and on a phone's profile (20 ms round trip, 9 Mbit/s,
+// a processor four times slower, through the DevTools Protocol). Measures the first contentful paint, the time until the
 // setup window takes typing (its first field focused), and for the game the
 // time until its buttons work (the program enables Start); the site's bytes,
 // gzipped; and the bytes of a first visit through the site's own server
@@ -27,9 +30,15 @@ const runs = Number(runsText ?? 15);
 // The floor lies beside the site, to share its style sheet and fonts.
 const folder = mkdtempSync(join(tmpdir(), 'rimo-paint-'));
 cpSync(site, folder, {recursive: true});
-writeFileSync(join(folder, 'plain.html'),
-              readFileSync(join(site, 'index.html'), 'utf8').replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, '')
-                  .replace(/<link rel="preload"[^>]*>\n?/, ''));
+const page = readFileSync(join(site, 'index.html'), 'utf8');
+writeFileSync(join(folder, 'plain.html'), page.replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, ''));
+// The one-file floor: the style sheet inline without its faces, and nothing
+// else fetched (no policy either, which would refuse inline style).
+const style = readFileSync(join(site, 'rimo.css'), 'utf8').replace(/@font-face\s*\{[^}]*\}\n?/g, '');
+writeFileSync(join(folder, 'onefile.html'),
+              page.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '')
+                  .replace(/<link [^>]*>\n?/g, '').replace(/<script[^>]*><\/script>\n?/g, '')
+                  .replace('</head>', `<style>\n${style}</style>\n</head>`));
 const {server, url} = await serve(folder);
 const browser = await puppeteer.launch({
     executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
@@ -61,17 +70,31 @@ function watchFirstField() {
     watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
 }
 
+// A phone on a mobile network, as the DevTools Protocol emulates one.
+const profiles = {
+    loopback: null,
+    phone: {latency: 20, throughput: 9e6 / 8, cpu: 4},
+};
+
 // One cold load: a fresh context (no cache, no service worker).
-async function load(address) {
+async function load(address, profile) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 1280, height: 800});
+    if (profile) {
+        const cdp = await page.createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false, latency: profile.latency, downloadThroughput: profile.throughput,
+            uploadThroughput: profile.throughput});
+        await cdp.send('Emulation.setCPUThrottlingRate', {rate: profile.cpu});
+    }
     await page.evaluateOnNewDocument(watchFirstField);
     await page.goto(address);
     await page.waitForFunction(() => window.rimoUsable !== undefined);
     const usable = await page.evaluate(() => window.rimoUsable);
     let ready = usable;
-    if (!address.endsWith('plain.html')) {
+    if (!address.endsWith('.html')) {
         await page.waitForFunction(() => window.rimoReady !== undefined);
         ready = await page.evaluate(() => window.rimoReady);
     }
@@ -81,13 +104,20 @@ async function load(address) {
     return {paint, usable, ready};
 }
 
-const measured = {game: {paint: [], usable: [], ready: []}, plain: {paint: [], usable: [], ready: []}};
+const pages = [['game', url], ['plain', url + 'plain.html'], ['onefile', url + 'onefile.html']];
+const measured = {};
+for (const profile of Object.keys(profiles))
+    for (const [name] of pages)
+        measured[`${profile}.${name}`] = {paint: [], usable: [], ready: []};
 for (let i = 0; i < runs; ++i) {
-    for (const [name, address] of [['game', url], ['plain', url + 'plain.html']]) {
-        const {paint, usable, ready} = await load(address);
-        measured[name].paint.push(paint);
-        measured[name].usable.push(usable);
-        measured[name].ready.push(ready);
+    for (const [profile, conditions] of Object.entries(profiles)) {
+        for (const [name, address] of pages) {
+            const {paint, usable, ready} = await load(address, conditions);
+            const into = measured[`${profile}.${name}`];
+            into.paint.push(paint);
+            into.usable.push(usable);
+            into.ready.push(ready);
+        }
     }
 }
 // A first visit, served as a host should serve it: every byte the page and
@@ -106,11 +136,18 @@ const row = (name, values) => {
     const s = sorted(values);
     console.log(`ROW ${name} ms ${s[0].toFixed(1)} ${median(s).toFixed(1)} ${s[s.length - 1].toFixed(1)} ${values.length}`);
 };
-row('web.paint.game', measured.game.paint);
-row('web.paint.plain', measured.plain.paint);
-row('web.usable.game', measured.game.usable);
-row('web.usable.plain', measured.plain.usable);
-row('web.ready.game', measured.game.ready);
+// Loopback keeps the names it had; the phone's figures are named so.
+for (const profile of Object.keys(profiles)) {
+    const prefix = profile === 'loopback' ? 'web' : `web.${profile}`;
+    const of = (name) => measured[`${profile}.${name}`];
+    row(`${prefix}.paint.game`, of('game').paint);
+    row(`${prefix}.paint.plain`, of('plain').paint);
+    row(`${prefix}.paint.onefile`, of('onefile').paint);
+    row(`${prefix}.usable.game`, of('game').usable);
+    row(`${prefix}.usable.plain`, of('plain').usable);
+    row(`${prefix}.usable.onefile`, of('onefile').usable);
+    row(`${prefix}.ready.game`, of('game').ready);
+}
 
 let program = 0;
 let shell = 0;
@@ -144,7 +181,14 @@ const kib = (bytes) => (bytes / 1024).toFixed(1);
 console.log(`ROW web.firstvisit.all KiB ${kib(firstVisit.all)} ${kib(firstVisit.all)} ${kib(firstVisit.all)} 1`);
 console.log(`ROW web.firstvisit.page KiB ${kib(firstVisit.page)} ${kib(firstVisit.page)} ${kib(firstVisit.page)} 1`);
 const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
-console.log(`RATIO web.paint ${ratio(measured.game.paint, measured.plain.paint)} <=1.1`);
-console.log(`RATIO web.usable ${ratio(measured.game.usable, measured.plain.usable)} <=1.3`);
-console.log(`RATIO web.ready ${ratio(measured.game.ready, measured.plain.usable)} <=1.5`);
+for (const profile of Object.keys(profiles)) {
+    const prefix = profile === 'loopback' ? 'web' : `web.${profile}`;
+    const of = (name) => measured[`${profile}.${name}`];
+    // Against the page without its script, and against the one-file floor.
+    console.log(`RATIO ${prefix}.paint ${ratio(of('game').paint, of('plain').paint)} <=1.1`);
+    console.log(`RATIO ${prefix}.usable ${ratio(of('game').usable, of('plain').usable)} <=1.3`);
+    console.log(`RATIO ${prefix}.ready ${ratio(of('game').ready, of('plain').usable)} <=1.5`);
+    console.log(`RATIO ${prefix}.usable/onefile ${ratio(of('game').usable, of('onefile').usable)} <=1.2`);
+    console.log(`RATIO ${prefix}.ready/onefile ${ratio(of('game').ready, of('onefile').usable)} <=1.5`);
+}
 console.log(`RATIO web.firstvisit ${(firstVisit.all / firstVisit.page).toFixed(2)} <=1.2`);
