@@ -1,0 +1,151 @@
+// Where the time goes on one cold load of the site, in headless Chromium,
+// from a performance trace: each request (sent, first byte, done), the
+// parsing, style and layout, the fonts, the script's evaluation, the
+// WebAssembly's compile and instantiation (and on which thread), the
+// program's start and its calls across the bridge, long tasks; and the first
+// field and the buttons, as the page-load benchmark marks them. Prints one
+// line an event, in milliseconds from navigation.
+//   node bench/web/timeline.mjs SITE_DIR [loopback|phone]
+
+import {createRequire} from 'node:module';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, '..', '..');
+const puppeteer = createRequire(join(root, 'tests/web/package.json'))('puppeteer-core');
+const {serve} = await import(join(root, 'scripts/serve.mjs'));
+
+const [site, profile = 'loopback'] = process.argv.slice(2);
+const {server, url} = await serve(site);
+const browser = await puppeteer.launch({
+    executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-extensions'],
+});
+const context = await browser.createBrowserContext();
+const page = await context.newPage();
+await page.setViewport({width: 1280, height: 800});
+if (profile === 'phone') {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 20, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8});
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+}
+// The first field and the buttons, marked as the page-load benchmark finds them.
+await page.evaluateOnNewDocument(() => {
+    const look = () => {
+        if (document.activeElement && document.activeElement.id === 'TForm1-Edit1')
+            performance.mark('rimo:first-field');
+        else
+            requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+    const watch = new MutationObserver(() => {
+        const start = document.getElementById('TForm1-Button1');
+        if (start && !start.disabled) {
+            performance.mark('rimo:buttons');
+            watch.disconnect();
+        }
+    });
+    watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
+});
+await page.tracing.start({categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink.user_timing', 'loading',
+                                       'disabled-by-default-devtools.timeline', 'blink', 'disabled-by-default-v8.compile']});
+await page.goto(url);
+await page.waitForFunction(() => performance.getEntriesByName('rimo:buttons').length > 0);
+await new Promise((resolve) => setTimeout(resolve, 200));
+const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+const calls = await page.evaluate(() => {
+    // How many values the bridge's table gave out: every call that returns a value takes one.
+    return typeof RimoValues === 'undefined' ? null : RimoValues.values.length;
+});
+await browser.close();
+server.closeAllConnections();
+server.close();
+
+// The page's own: its requests, and what ran in its renderer from its
+// navigation on.
+const all = trace.traceEvents;
+const navigation = all.find((e) => e.name === 'navigationStart' && e.args?.data?.documentLoaderURL === url);
+const start = navigation.ts;
+const events = all.filter((e) => e.ts >= start && (e.pid === navigation.pid
+    || (e.name.startsWith('Resource') && (e.args?.data?.url ?? '').startsWith(url)) || e.name === 'ResourceFinish'
+    || e.name === 'ResourceReceiveResponse'));
+const ms = (ts) => ((ts - start) / 1000).toFixed(1).padStart(8);
+const threads = {};
+for (const e of events)
+    if (e.name === 'thread_name')
+        threads[`${e.pid}:${e.tid}`] = e.args.name;
+const lines = [];
+const add = (ts, what, dur) => lines.push([ts, `${ms(ts)}  ${dur !== undefined ? (dur / 1000).toFixed(1).padStart(7) : '       '}  ${what}`]);
+const requests = {};
+for (const e of events) {
+    const data = e.args?.data ?? {};
+    switch (e.name) {
+    case 'ResourceSendRequest':
+        requests[data.requestId] = data.url.replace(url, '');
+        add(e.ts, `request ${requests[data.requestId]}`);
+        break;
+    case 'ResourceReceiveResponse':
+        if (requests[data.requestId] !== undefined)
+            add(e.ts, `first byte ${requests[data.requestId]}`);
+        break;
+    case 'ResourceFinish':
+        if (requests[data.requestId] !== undefined)
+            add(e.ts, `done ${requests[data.requestId]}`);
+        break;
+    case 'ParseHTML':
+    case 'UpdateLayoutTree':
+    case 'Layout':
+    case 'Paint':
+    case 'EvaluateScript':
+    case 'v8.compile':
+    case 'wasm.SyncCompile':
+    case 'wasm.AsyncCompile':
+    case 'wasm.CompileLazy':
+    case 'v8.wasm.compiledModule':
+    case 'v8.wasm.streamFromResponseCallback':
+    case 'v8.wasm.finishedStreaming':
+    case 'v8.wasm.startStreaming':
+    case 'FunctionCall':
+    case 'RunTask':
+        if (e.ph === 'X' && (e.name !== 'RunTask' || e.dur >= 50000) && (e.name !== 'FunctionCall' || e.dur >= 1000))
+            add(e.ts, `${e.name === 'RunTask' ? 'long task' : e.name} ${data.url ? data.url.replace(url, '') : ''}`
+                + ` [${threads[`${e.pid}:${e.tid}`] ?? e.tid}]`, e.dur);
+        else if (e.ph !== 'X' && e.name.startsWith('v8.wasm'))
+            add(e.ts, `${e.name} [${threads[`${e.pid}:${e.tid}`] ?? e.tid}]`);
+        break;
+    case 'firstContentfulPaint':
+        add(e.ts, 'first contentful paint');
+        break;
+    case 'rimo:first-field':
+    case 'rimo:buttons':
+        add(e.ts, `== ${e.name}`);
+        break;
+    default:
+        if (e.name.startsWith('v8.wasm') || e.name.startsWith('wasm.'))
+            add(e.ts, `${e.name} [${threads[`${e.pid}:${e.tid}`] ?? e.tid}]`, e.dur);
+    }
+}
+lines.sort((a, b) => a[0] - b[0]);
+console.log(`  at (ms)  took   what (${profile})`);
+// WebAssembly compiles each function lazily, on its first call: one line for
+// the run of them.
+let lazy = null;
+for (const [ts, line] of lines) {
+    if (line.includes('wasm.CompileLazy')) {
+        const took = Number(line.slice(10, 17));
+        lazy = lazy ? {...lazy, count: lazy.count + 1, took: lazy.took + took, last: ts} : {first: ts, count: 1, took};
+        continue;
+    }
+    if (lazy) {
+        console.log(`${ms(lazy.first)}  ${lazy.took.toFixed(1).padStart(7)}  wasm.CompileLazy x${lazy.count}`);
+        lazy = null;
+    }
+    console.log(line);
+}
+if (calls !== null)
+    console.log(`handles the bridge's table of values had given out by then: ${calls}`);
