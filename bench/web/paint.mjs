@@ -14,7 +14,6 @@
 //   node bench/web/paint.mjs SITE_DIR [RUNS]
 
 import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {dirname, join, relative} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -22,7 +21,7 @@ import {gzipSync} from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const puppeteer = createRequire(join(root, 'tests/web/package.json'))('puppeteer-core');
+const {emulatePhone, launch, watchFirstField} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 
 const [site, runsText] = process.argv.slice(2);
@@ -40,55 +39,17 @@ writeFileSync(join(folder, 'onefile.html'),
                   .replace(/<link [^>]*>\n?/g, '').replace(/<script[^>]*><\/script>\n?/g, '')
                   .replace('</head>', `<style>\n${style}</style>\n</head>`));
 const {server, url} = await serve(folder);
-const browser = await puppeteer.launch({
-    executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-extensions'],
-});
+const browser = await launch();
 
-// Set in every page before its own scripts: the first animation frame in
-// which the setup window's first field has the focus (a frame runs only when
-// the page's main thread is free, so a key typed then is taken at once); and
-// the moment the program enables the setup window's button, from which a
-// press runs Start.
-function watchFirstField() {
-    const look = () => {
-        if (document.activeElement && document.activeElement.id === 'TForm1-Edit1')
-            window.rimoUsable = performance.now();
-        else
-            requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
-    const watch = new MutationObserver(() => {
-        const start = document.getElementById('TForm1-Button1');
-        if (start && !start.disabled) {
-            window.rimoReady = performance.now();
-            watch.disconnect();
-        }
-    });
-    watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
-}
-
-// A phone on a mobile network, as the DevTools Protocol emulates one.
-const profiles = {
-    loopback: null,
-    phone: {latency: 20, throughput: 9e6 / 8, cpu: 4},
-};
+const profiles = {loopback: false, phone: true};
 
 // One cold load: a fresh context (no cache, no service worker).
 async function load(address, profile) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 1280, height: 800});
-    if (profile) {
-        const cdp = await page.createCDPSession();
-        await cdp.send('Network.enable');
-        await cdp.send('Network.emulateNetworkConditions', {
-            offline: false, latency: profile.latency, downloadThroughput: profile.throughput,
-            uploadThroughput: profile.throughput});
-        await cdp.send('Emulation.setCPUThrottlingRate', {rate: profile.cpu});
-    }
+    if (profile)
+        await emulatePhone(page);
     await page.evaluateOnNewDocument(watchFirstField);
     await page.goto(address);
     await page.waitForFunction(() => window.rimoUsable !== undefined);

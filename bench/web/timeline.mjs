@@ -7,51 +7,23 @@
 // line an event, in milliseconds from navigation.
 //   node bench/web/timeline.mjs SITE_DIR [loopback|phone]
 
-import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const puppeteer = createRequire(join(root, 'tests/web/package.json'))('puppeteer-core');
+const {emulatePhone, launch, watchFirstField} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 
 const [site, profile = 'loopback'] = process.argv.slice(2);
 const {server, url} = await serve(site);
-const browser = await puppeteer.launch({
-    executablePath: process.env.RIMO_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-extensions'],
-});
+const browser = await launch();
 const context = await browser.createBrowserContext();
 const page = await context.newPage();
 await page.setViewport({width: 1280, height: 800});
-if (profile === 'phone') {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions',
-                   {offline: false, latency: 20, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8});
-    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-}
-// The first field and the buttons, marked as the page-load benchmark finds them.
-await page.evaluateOnNewDocument(() => {
-    const look = () => {
-        if (document.activeElement && document.activeElement.id === 'TForm1-Edit1')
-            performance.mark('rimo:first-field');
-        else
-            requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
-    const watch = new MutationObserver(() => {
-        const start = document.getElementById('TForm1-Button1');
-        if (start && !start.disabled) {
-            performance.mark('rimo:buttons');
-            watch.disconnect();
-        }
-    });
-    watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
-});
+if (profile === 'phone')
+    await emulatePhone(page);
+await page.evaluateOnNewDocument(watchFirstField);
 await page.tracing.start({categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink.user_timing', 'loading',
                                        'disabled-by-default-devtools.timeline', 'blink', 'disabled-by-default-v8.compile']});
 await page.goto(url);
