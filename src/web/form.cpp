@@ -96,11 +96,6 @@ void Form::setControlEnabled(rimo::ControlId id, bool enabled)
     m_keyboard.setEnabled(id, enabled);
 }
 
-bool Form::controlVisible(rimo::ControlId id) const
-{
-    return !control(id)["hidden"].as<bool>();
-}
-
 void Form::show()
 {
     if (!m_shown) {

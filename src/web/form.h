@@ -35,7 +35,6 @@ public:
     // A label sizes itself to its text, growing to the right.
     void setLabelText(rimo::ControlId id, std::string_view text);
     void setControlVisible(rimo::ControlId id, bool visible);
-    bool controlVisible(rimo::ControlId id) const;
     // Turns a control on or off; turned off while focused, it hands the focus
     // on as the keyboard rules say.
     void setControlEnabled(rimo::ControlId id, bool enabled);
