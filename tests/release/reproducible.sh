@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds every artefact twice, as the reproducible-builds effort does: two
-# copies of the sources in folders of other names and depths, under another
-# umask, time zone, locale and user name, the same SOURCE_DATE_EPOCH; then
-# compares them byte for byte: the Debian packages (the game and its debug
-# symbols), both Windows executables and installers, every file of the site
-# (names, modes and bytes). Where they differ, diffoscope (when installed)
-# says how.
+# Builds every artefact of a release twice, as `scripts/rimo release` builds
+# them (scripts/release-build.sh), the way the reproducible-builds effort
+# does: from copies of the sources in folders of other names and depths,
+# under another umask, time zone, locale and user name, the same
+# SOURCE_DATE_EPOCH; then compares the two dist/rimo-VERSION/ folders byte
+# for byte, every file of them (the Debian source and binary packages, both
+# installers, the executables' zips, the site's archive, SHA256SUMS), and the
+# site as built (names and modes). Where they differ, diffoscope (when
+# installed) says how.
 # usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source=$(realpath "$1") work=$2
@@ -27,36 +29,12 @@ fi
 export SOURCE_DATE_EPOCH
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Everything one build makes, into OUT, from copies of the sources in TREE
-# and (the Debian packages) DEB_TREE.
-build_all() { # TREE DEB_TREE OUT
-    local tree=$1 deb_tree=$2 out=$3
-    copy_sources "$source" "$tree" || fail "cannot copy the sources"
-    copy_sources "$source" "$deb_tree" || fail "cannot copy the sources"
-    mkdir -p "$out"
-    cd "$tree"
-    local arch
-    for arch in i686 x86_64; do
-        cmake -S . -B "build-$arch" -G Ninja --toolchain "cmake/mingw-w64-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
-            >"$out/configure-$arch.log" 2>&1 || { cat "$out/configure-$arch.log"; fail "configure $arch"; }
-        cmake --build "build-$arch" --parallel "$jobs" >"$out/build-$arch.log" 2>&1 \
-            || { tail -n 40 "$out/build-$arch.log"; fail "build $arch"; }
-        cp "build-$arch/bin/rimo.exe" "$out/rimo-$arch.exe"
-        cp "build-$arch/bin/rimo.msi" "$out/rimo-$arch.msi"
-    done
-    cmake -S . -B build-web -G Ninja --toolchain cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-        >"$out/configure-web.log" 2>&1 || { cat "$out/configure-web.log"; fail "configure web"; }
-    cmake --build build-web --parallel "$jobs" >"$out/build-web.log" 2>&1 \
-        || { tail -n 40 "$out/build-web.log"; fail "build web"; }
-    # The site as a host would receive it: an archive of names, modes and bytes.
-    (cd build-web/site && find . -printf '%M %p\n' | LC_ALL=C sort) >"$out/site.list"
-    tar -C build-web --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner -cf "$out/site.tar" site
-    # The Debian binary packages, as dpkg-buildpackage makes them (the tests
-    # are the package test's, not this one's).
-    cd "$deb_tree"
-    DEB_BUILD_OPTIONS="nocheck parallel=$jobs" DEB_BUILD_PROFILES=nocheck \
-        dpkg-buildpackage -us -uc -b >"$out/deb.log" 2>&1 || { tail -n 40 "$out/deb.log"; fail "dpkg-buildpackage"; }
-    mv ../*.deb "$out/"
+# Everything one release build makes, into OUT/rimo-VERSION/, from copies of
+# the sources in WORK and (the Debian packages) DEB_WORK.
+build_all() { # WORK DEB_WORK OUT
+    bash "$source/scripts/release-build.sh" "$source" "$1" "$3" "$2" || fail "the release build"
+    # The site as a host would receive it: names and modes, beside the bytes.
+    (cd "$1/tree/build-release-web/site" && find . -printf '%M %p\n' | LC_ALL=C sort) >"$3/site.list"
 }
 
 # The first build as a typical machine has it; the second as differently as
@@ -81,8 +59,11 @@ echo "== second build"
 echo "== compared"
 differ=()
 cd "$work/out-a"
-for file in rimo-i686.exe rimo-x86_64.exe rimo-i686.msi rimo-x86_64.msi site.list site.tar *.deb; do
-    [ -f "$work/out-b/$file" ] || fail "the second build made no $file"
+files=(site.list rimo-*/*)
+((${#files[@]} > 10)) || fail "the first build made only: ${files[*]}"
+[ "$(cd "$work/out-b" && ls -d site.list rimo-*/* | LC_ALL=C sort)" = "$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)" ] \
+    || fail "the two builds made other files: $(cd "$work/out-b" && ls -d rimo-*/*)"
+for file in "${files[@]}"; do
     if cmp -s "$file" "$work/out-b/$file"; then
         echo "  same: $file ($(stat -c %s "$file") bytes, sha256 $(sha256sum "$file" | cut -c1-16))"
     else
