@@ -213,9 +213,13 @@ ended_cleanly() { # HOW
         fail "$1: an exception left a window procedure (Wine ignored it; Windows may not)"
     fi
     # Not the game's: Wine 10's Bluetooth driver, started with Wine's
-    # services, fails where there is no system bus (as in a test's session).
+    # services, fails where there is no system bus (as in a test's session);
+    # and Wine's display cache, read while Wine's own desktop is still
+    # resizing itself to the size just set (seen once, on a busy machine, at
+    # 2560x1440).
     local errors
-    errors=$(grep 'err:' "$gamelog" | grep -v 'err:ntoskrnl:ZwLoadDriver failed to create driver .*\\winebth"' || true)
+    errors=$(grep 'err:' "$gamelog" | grep -v -e 'err:ntoskrnl:ZwLoadDriver failed to create driver .*\\winebth"' \
+        -e 'err:system:update_display_cache Driver reported devices, but we failed to read them' || true)
     if [ -n "$errors" ]; then
         sort <<<"$errors" | uniq -c >&2
         fail "$1: the game's run logged errors"
