@@ -26,84 +26,82 @@ inline std::string repeat(const std::string &piece, int times)
 inline std::vector<ConversionCase> conversionCases()
 {
     std::vector<ConversionCase> cases;
-    const auto ok = [](std::vector<ConversionCase> &to, const char *name, const std::string &text, int value) {
-        to.push_back({name, text, true, value});
+    const auto ok = [&cases](const char *name, const std::string &text, int value) {
+        cases.push_back({name, text, true, value});
     };
-    const auto bad = [](std::vector<ConversionCase> &to, const char *name, const std::string &text) {
-        to.push_back({name, text, false, 0});
-    };
+    const auto bad = [&cases](const char *name, const std::string &text) { cases.push_back({name, text, false, 0}); };
 
-    ok(cases, "plain", "12", 12);
-    ok(cases, "zero", "0", 0);
-    ok(cases, "minus zero", "-0", 0);
-    ok(cases, "plus sign", "+12", 12);
-    ok(cases, "minus sign", "-12", -12);
-    ok(cases, "leading spaces", "   12", 12);
-    ok(cases, "leading tabs and spaces", "\t \t12", 12);
-    ok(cases, "leading zeros skipped", "000012", 12);
-    ok(cases, "leading zero is not octal", "08", 8);
-    ok(cases, "many leading zeros do not count against the range", "-" + repeat("0", 200) + "2147483648", -2147483647 - 1);
+    ok("plain", "12", 12);
+    ok("zero", "0", 0);
+    ok("minus zero", "-0", 0);
+    ok("plus sign", "+12", 12);
+    ok("minus sign", "-12", -12);
+    ok("leading spaces", "   12", 12);
+    ok("leading tabs and spaces", "\t \t12", 12);
+    ok("leading zeros skipped", "000012", 12);
+    ok("leading zero is not octal", "08", 8);
+    ok("many leading zeros do not count against the range", "-" + repeat("0", 200) + "2147483648", -2147483647 - 1);
 
-    ok(cases, "decimal max", "2147483647", 2147483647);
-    ok(cases, "decimal min", "-2147483648", -2147483647 - 1);
-    bad(cases, "decimal max + 1", "2147483648");
-    bad(cases, "decimal min - 1", "-2147483649");
-    bad(cases, "decimal far out of range", "99999999999999999999");
+    ok("decimal max", "2147483647", 2147483647);
+    ok("decimal min", "-2147483648", -2147483647 - 1);
+    bad("decimal max + 1", "2147483648");
+    bad("decimal min - 1", "-2147483649");
+    bad("decimal far out of range", "99999999999999999999");
 
-    ok(cases, "dollar hex", "$10", 16);
-    ok(cases, "x hex", "x1f", 31);
-    ok(cases, "X hex", "XfF", 255);
-    ok(cases, "0x hex", "0x10", 16);
-    ok(cases, "0X hex", "0XAb", 171);
-    ok(cases, "binary", "%101", 5);
-    ok(cases, "octal", "&17", 15);
-    ok(cases, "minus dollar", "-$10", -16);
-    ok(cases, "blanks, plus, hex", " \t+$a", 10);
-    ok(cases, "hex leading zeros", "$000000000000FF", 255);
+    ok("dollar hex", "$10", 16);
+    ok("x hex", "x1f", 31);
+    ok("X hex", "XfF", 255);
+    ok("0x hex", "0x10", 16);
+    ok("0X hex", "0XAb", 171);
+    ok("binary", "%101", 5);
+    ok("octal", "&17", 15);
+    ok("minus dollar", "-$10", -16);
+    ok("blanks, plus, hex", " \t+$a", 10);
+    ok("hex leading zeros", "$000000000000FF", 255);
 
-    ok(cases, "hex 7FFFFFFF", "$7FFFFFFF", 2147483647);
-    ok(cases, "hex 80000000 is the lowest int", "$80000000", -2147483647 - 1);
-    ok(cases, "hex FFFFFFFF is -1", "$FFFFFFFF", -1);
-    ok(cases, "minus hex FFFFFFFF is 1", "-$FFFFFFFF", 1);
-    ok(cases, "minus hex 80000000 wraps to itself", "-$80000000", -2147483647 - 1);
-    ok(cases, "0x max", "0xFFFFFFFF", -1);
-    bad(cases, "hex above 32 bits", "$100000000");
-    bad(cases, "0x above 32 bits", "0x100000000");
-    ok(cases, "binary 32 ones", "%" + repeat("1", 32), -1);
-    bad(cases, "binary 33 bits", "%1" + repeat("0", 32));
-    ok(cases, "octal max", "&37777777777", -1);
-    bad(cases, "octal above 32 bits", "&40000000000");
+    ok("hex 7FFFFFFF", "$7FFFFFFF", 2147483647);
+    ok("hex 80000000 is the lowest int", "$80000000", -2147483647 - 1);
+    ok("hex FFFFFFFF is -1", "$FFFFFFFF", -1);
+    ok("minus hex FFFFFFFF is 1", "-$FFFFFFFF", 1);
+    ok("minus hex 80000000 wraps to itself", "-$80000000", -2147483647 - 1);
+    ok("0x max", "0xFFFFFFFF", -1);
+    bad("hex above 32 bits", "$100000000");
+    bad("0x above 32 bits", "0x100000000");
+    ok("binary 32 ones", "%" + repeat("1", 32), -1);
+    bad("binary 33 bits", "%1" + repeat("0", 32));
+    ok("octal max", "&37777777777", -1);
+    bad("octal above 32 bits", "&40000000000");
 
-    bad(cases, "empty", "");
-    bad(cases, "blanks only", " \t ");
-    bad(cases, "lone plus", "+");
-    bad(cases, "lone minus", "-");
-    bad(cases, "two signs", "+-1");
-    bad(cases, "blank after sign", "- 1");
-    bad(cases, "dollar without digits", "$");
-    bad(cases, "0x without digits", "0x");
-    bad(cases, "sign and mark without digits", "-%");
-    bad(cases, "mark before sign", "$-1");
-    bad(cases, "two marks", "$$1");
-    bad(cases, "trailing blank", "12 ");
-    bad(cases, "trailing letter", "12a");
-    bad(cases, "hex digit in decimal", "1F");
-    bad(cases, "digit 2 in binary", "%102");
-    bad(cases, "digit 8 in octal", "&8");
-    bad(cases, "non-breaking space before digits", "\xC2\xA0" "12");
-    bad(cases, "newline before digits", "\n12");
-    bad(cases, "NUL inside", std::string("1\0" "2", 3));
-    bad(cases, "Cyrillic", "дванадцять");
-    bad(cases, "fullwidth digit", "\xEF\xBC\x91");
+    bad("empty", "");
+    bad("blanks only", " \t ");
+    bad("lone plus", "+");
+    bad("lone minus", "-");
+    bad("two signs", "+-1");
+    bad("blank after sign", "- 1");
+    bad("dollar without digits", "$");
+    bad("0x without digits", "0x");
+    bad("sign and mark without digits", "-%");
+    bad("mark before sign", "$-1");
+    bad("two marks", "$$1");
+    bad("trailing blank", "12 ");
+    bad("trailing letter", "12a");
+    bad("hex digit in decimal", "1F");
+    bad("digit 2 in binary", "%102");
+    bad("digit 8 in octal", "&8");
+    bad("non-breaking space before digits", "\xC2\xA0" "12");
+    bad("newline before digits", "\n12");
+    bad("NUL inside", std::string("1\0" "2", 3));
+    bad("Cyrillic", "дванадцять");
+    bad("fullwidth digit", "\xEF\xBC\x91");
 
     const std::string blanks254 = repeat(" ", 254);
-    ok(cases, "255 bytes: blanks then a number", blanks254 + "7", 7);
-    bad(cases, "256 bytes: blanks then a number", blanks254 + " 7");
-    ok(cases, "255 bytes of leading zeros", repeat("0", 254) + "9", 9);
-    bad(cases, "256 bytes of leading zeros", repeat("0", 255) + "9");
+    ok("255 bytes: blanks then a number", blanks254 + "7", 7);
+    bad("256 bytes: blanks then a number", blanks254 + " 7");
+    ok("255 bytes of leading zeros", repeat("0", 254) + "9", 9);
+    bad("256 bytes of leading zeros", repeat("0", 255) + "9");
     // 127 two-byte letters make 254 bytes; the byte count decides, not the letters.
-    bad(cases, "256 bytes of Cyrillic", repeat("ж", 128));
-    bad(cases, "255 bytes ending in Cyrillic", repeat(" ", 253) + "ж");
+    bad("256 bytes of Cyrillic", repeat("ж", 128));
+    bad("255 bytes ending in Cyrillic", repeat(" ", 253) + "ж");
     return cases;
 }
 
