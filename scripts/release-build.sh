@@ -13,6 +13,7 @@
 #                             the executables, for players who want no installer
 #   rimo-VERSION-site.tar.gz  the site, to unpack as it is into a web root
 #   SHA256SUMS                the checksums of all of them
+#   SHA256SUMS.asc            its signature, with a key (release-sign.sh)
 # The Debian build needs the build dependencies of debian/control installed;
 # its tests are the test command's and the package test's, not run here.
 # usage: release-build.sh SOURCE_DIR WORK_DIR OUT_DIR [DEB_WORK_DIR]
@@ -33,6 +34,7 @@ fail() {
 }
 
 . "$source/tests/release/lib.sh"
+. "$source/scripts/release-sign.sh"
 
 : "${SOURCE_DATE_EPOCH:?SOURCE_DATE_EPOCH is the date every artefact carries}"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -83,7 +85,10 @@ for pair in i686:x86 x86_64:x64; do
         -DCMAKE_BUILD_TYPE=Release -DRIMO_BUILD_TESTS=OFF
     run "build-$arch.log" cmake --build "build-release-$arch" --parallel "$jobs"
     cp "build-release-$arch/bin/rimo.msi" "$dist/rimo-$version-$name.msi"
-    zip_one "$dist/rimo-$version-$name.zip" "build-release-$arch/bin/rimo.exe" rimo.exe
+    cp "build-release-$arch/bin/rimo.exe" "$work/rimo-$name.exe"
+    sign_windows "$work/rimo-$name.exe" || fail "signing rimo.exe ($name)"
+    sign_windows "$dist/rimo-$version-$name.msi" || fail "signing the $name installer"
+    zip_one "$dist/rimo-$version-$name.zip" "$work/rimo-$name.exe" rimo.exe
 done
 
 echo "== the site"
@@ -113,5 +118,6 @@ cp "$deb_work/rimo_$version.orig.tar.xz" "$deb_work/rimo_$debian_version.dsc" \
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
     | xargs sha256sum --) >"$work/SHA256SUMS"
 mv "$work/SHA256SUMS" "$dist/SHA256SUMS"
-echo "made $dist:"
+sign_sums "$dist" || fail "signing SHA256SUMS"
+echo "made $dist ($(signing_said)):"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{ printf "  %-44s %10s bytes\n", $NF, $5 }')
