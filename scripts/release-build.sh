@@ -12,6 +12,8 @@
 #   rimo-VERSION-x86.zip, rimo-VERSION-x64.zip
 #                             the executables, for players who want no installer
 #   rimo-VERSION-site.tar.gz  the site, to unpack as it is into a web root
+#   ARTEFACT.spdx.json        beside each, an SPDX 2.3 document of what it is
+#                             made of, read from the build (scripts/sbom.py)
 #   SHA256SUMS                the checksums of all of them
 #   SHA256SUMS.asc            its signature, with a key (release-sign.sh)
 # The Debian build needs the build dependencies of debian/control installed;
@@ -114,6 +116,26 @@ cp -r "$source/debian" "$upstream_tree/"
 cp "$deb_work/rimo_$version.orig.tar.xz" "$deb_work/rimo_$debian_version.dsc" \
     "$deb_work/rimo_$debian_version.debian.tar.xz" "$deb_work"/rimo_"$debian_version"_*.deb \
     "$deb_work"/rimo-dbgsym_"$debian_version"_*.deb "$dist/"
+
+echo "== what each is made of (SPDX 2.3)"
+sbom() { # ARTEFACT KIND [INPUT]
+    python3 "$source/scripts/sbom.py" "$source" "$dist/$1" "$dist/$1.spdx.json" "$2" "${3:-}" || fail "the SPDX document of $1"
+}
+extracted=$work/deb-contents
+for deb in "$dist"/rimo_*.deb "$dist"/rimo-dbgsym_*.deb; do
+    rm -rf "$extracted"
+    dpkg-deb -x "$dist/$(basename "$deb" | sed 's/^rimo-dbgsym_/rimo_/')" "$extracted"
+    sbom "$(basename "$deb")" linux "$extracted/usr/games/rimo"
+done
+for file in "rimo_$version.orig.tar.xz" "rimo_$debian_version.dsc" "rimo_$debian_version.debian.tar.xz"; do
+    sbom "$file" source
+done
+for pair in i686:x86 x86_64:x64; do
+    for file in "rimo-$version-${pair#*:}.msi" "rimo-$version-${pair#*:}.zip"; do
+        sbom "$file" windows "${pair%:*}-w64-mingw32-g++"
+    done
+done
+sbom "rimo-$version-site.tar.gz" site "$tree/build-release-web/site"
 
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
     | xargs sha256sum --) >"$work/SHA256SUMS"

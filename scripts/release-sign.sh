@@ -37,6 +37,7 @@ signing_said() {
     [ -n "${RIMO_SIGN_KEY:-}" ] && said+=("SHA256SUMS signed (SHA256SUMS.asc)")
     [ -n "${RIMO_CODESIGN_PFX:-}" ] && said+=("executables and installers signed (Authenticode)")
     ((${#said[@]})) || said=("unsigned: no key was given (RIMO_SIGN_KEY, RIMO_CODESIGN_PFX)")
-    local IFS=';'
-    echo "${said[*]}"
+    local joined
+    joined=$(printf '%s; ' "${said[@]}")
+    echo "${joined%; }"
 }
