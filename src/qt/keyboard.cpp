@@ -58,7 +58,7 @@ public:
     {
         const std::optional<ControlId> id = idOf(control);
         if (!enabled && id && control->hasFocus())
-            apply(m_rules.turnedOff(*id, [&](ControlId other) { return other != *id && usable()(other); }), false);
+            apply(m_rules.turnedOff(*id, usable()), false);
         control->setEnabled(enabled);
     }
 

@@ -109,7 +109,8 @@ FocusAnswer FocusRules::turnedOff(ControlId control, const Usable &usable)
     m_lastFocus.reset();
     if (m_whenFocusTurnsOff == WhenFocusTurnsOff::LeaveWindow)
         return {FocusAnswer::LeaveWindow};
-    return firstUsable(usable);
+    // Not the control itself, which is turning off as this is asked.
+    return firstUsable([&](ControlId other) { return other != control && usable(other); });
 }
 
 FocusAnswer FocusRules::step(ControlId from, bool forward, const Usable &usable) const

@@ -83,7 +83,8 @@ public:
     FocusAnswer pointerUp(ControlId control, bool hasSelection);
     // The window became the active one without a focused control.
     FocusAnswer activated(const Usable &usable) const;
-    // `control` was turned off while it held the focus.
+    // `control` is being turned off while it holds the focus (`usable` may
+    // still count it).
     FocusAnswer turnedOff(ControlId control, const Usable &usable);
     // The window's focus was taken off every control.
     void leftWindow() { m_lastFocus.reset(); }

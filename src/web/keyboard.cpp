@@ -171,8 +171,7 @@ void KeyboardRules::setEnabled(ControlId id, bool enabled)
 {
     const val control = m_form->control(id);
     if (!enabled && control.strictlyEquals(document()["activeElement"])) {
-        const FocusRules::Usable others = usable();
-        apply(m_rules->turnedOff(id, [&](ControlId other) { return other != id && others(other); }));
+        apply(m_rules->turnedOff(id, usable()));
     }
     control.set("disabled", !enabled);
 }

@@ -106,8 +106,7 @@ void KeyboardRules::setEnabled(HWND control, bool enabled)
 {
     if (!enabled && GetFocus() == control) {
         const ControlId id = idOf(control);
-        const FocusRules::Usable others = usable();
-        apply(m_rules->turnedOff(id, [&](ControlId other) { return other != id && others(other); }));
+        apply(m_rules->turnedOff(id, usable()));
     }
     EnableWindow(control, enabled);
 }
