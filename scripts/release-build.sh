@@ -16,6 +16,9 @@
 #                             made of, read from the build (scripts/sbom.py)
 #   SHA256SUMS                the checksums of all of them
 #   SHA256SUMS.asc            its signature, with a key (release-sign.sh)
+# and adds the Debian packages to the apt repository OUT_DIR/apt, beside the
+# version folders, with the public key OUT_DIR/rimo-release-key.gpg when
+# signed (release-repo.sh).
 # The Debian build needs the build dependencies of debian/control installed;
 # its tests are the test command's and the package test's, not run here.
 # usage: release-build.sh SOURCE_DIR WORK_DIR OUT_DIR [DEB_WORK_DIR]
@@ -143,3 +146,6 @@ mv "$work/SHA256SUMS" "$dist/SHA256SUMS"
 sign_sums "$dist" || fail "signing SHA256SUMS"
 echo "made $dist ($(signing_said)):"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{ printf "  %-44s %10s bytes\n", $NF, $5 }')
+
+echo "== the apt repository"
+bash "$source/scripts/release-repo.sh" "$(dirname "$dist")" "$dist" || fail "the apt repository"

@@ -3,7 +3,9 @@
 # says so:
 #   RIMO_SIGN_KEY          an OpenPGP key's fingerprint in the caller's GnuPG
 #                          keyring (GNUPGHOME as set): SHA256SUMS.asc, a
-#                          detached signature of SHA256SUMS
+#                          detached signature of SHA256SUMS; the apt
+#                          repository's InRelease and Release.gpg; and the
+#                          public key beside them, rimo-release-key.gpg
 #   RIMO_CODESIGN_PFX      a PKCS#12 file with a code-signing certificate and
 #   RIMO_CODESIGN_PASSWORD its key's password: an Authenticode signature on
 #                          each executable and installer (osslsigncode). No
@@ -29,6 +31,33 @@ sign_windows() { # FILE
 sign_sums() { # DIR
     [ -n "${RIMO_SIGN_KEY:-}" ] || return 0
     gpg --batch --yes --armor --local-user "$RIMO_SIGN_KEY" --output "$1/SHA256SUMS.asc" --detach-sign "$1/SHA256SUMS"
+}
+
+# Signs an apt repository's DIR/Release, when a key is given: DIR/InRelease
+# (the Release text signed inline, which apt reads first) and DIR/Release.gpg
+# (its detached signature, for older clients).
+sign_repository() { # DIR
+    [ -n "${RIMO_SIGN_KEY:-}" ] || return 0
+    gpg --batch --yes --digest-algo SHA512 --local-user "$RIMO_SIGN_KEY" --output "$1/InRelease" \
+        --clearsign "$1/Release" &&
+        gpg --batch --yes --digest-algo SHA512 --armor --local-user "$RIMO_SIGN_KEY" --output "$1/Release.gpg" \
+            --detach-sign "$1/Release"
+}
+
+# The public key, as the keyring file apt's signed-by and gpgv take, when a
+# key is given.
+export_key() { # FILE
+    [ -n "${RIMO_SIGN_KEY:-}" ] || return 0
+    gpg --batch --yes --export-options export-minimal --output "$1" --export "$RIMO_SIGN_KEY" &&
+        [ -s "$1" ] && chmod 0644 "$1"
+}
+
+repository_said() {
+    if [ -n "${RIMO_SIGN_KEY:-}" ]; then
+        echo "signed: InRelease, Release.gpg"
+    else
+        echo "unsigned: no key was given (RIMO_SIGN_KEY); apt refuses it unless told to trust it"
+    fi
 }
 
 # What the release carries, in a line.

@@ -5,8 +5,9 @@
 # under another umask, time zone, locale and user name, the same
 # SOURCE_DATE_EPOCH; then compares the two dist/rimo-VERSION/ folders byte
 # for byte, every file of them (the Debian source and binary packages, both
-# installers, the executables' zips, the site's archive, SHA256SUMS), and the
-# site as built (names and modes). Where they differ, diffoscope (when
+# installers, the executables' zips, the site's archive, SHA256SUMS), the apt
+# repository beside them, and the site and the repository as a host receives
+# them (names and modes). Where they differ, diffoscope (when
 # installed) says how.
 # usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -35,6 +36,8 @@ build_all() { # WORK DEB_WORK OUT
     bash "$source/scripts/release-build.sh" "$source" "$1" "$3" "$2" || fail "the release build"
     # The site as a host would receive it: names and modes, beside the bytes.
     (cd "$1/tree/build-release-web/site" && find . -printf '%M %p\n' | LC_ALL=C sort) >"$3/site.list"
+    # The apt repository as a host would serve it, the same way.
+    (cd "$3/apt" && find . -printf '%M %p\n' | LC_ALL=C sort) >"$3/apt.list"
 }
 
 # The first build as a typical machine has it; the second as differently as
@@ -59,10 +62,12 @@ echo "== second build"
 echo "== compared"
 differ=()
 cd "$work/out-a"
-files=(site.list rimo-*/*)
+made() { # every file a build made, a line each
+    find site.list apt.list rimo-* apt -type f | LC_ALL=C sort
+}
+mapfile -t files < <(made)
 ((${#files[@]} > 10)) || fail "the first build made only: ${files[*]}"
-[ "$(cd "$work/out-b" && ls -d site.list rimo-*/* | LC_ALL=C sort)" = "$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)" ] \
-    || fail "the two builds made other files: $(cd "$work/out-b" && ls -d rimo-*/*)"
+[ "$(cd "$work/out-b" && made)" = "$(made)" ] || fail "the two builds made other files: $(cd "$work/out-b" && made)"
 for file in "${files[@]}"; do
     if cmp -s "$file" "$work/out-b/$file"; then
         echo "  same: $file ($(stat -c %s "$file") bytes, sha256 $(sha256sum "$file" | cut -c1-16))"

@@ -2,9 +2,10 @@
 # The version is written once, in CMakeLists.txt (project(... VERSION ...));
 # everything else that says it must say the same: the Debian changelog's
 # latest entry, the AppStream metainfo's latest release, the manual page, the
-# Windows application manifest, and, where the Windows builds exist, both
-# installers (the executables' version resource is read by tst_executables).
-# usage: version.sh SOURCE_DIR VERSION [MSI...]
+# Windows application manifest, and, where they are built, both installers
+# and the site's web app manifest (the executables' version resource is read
+# by tst_executables).
+# usage: version.sh SOURCE_DIR VERSION [MSI|WEBMANIFEST...]
 set -uo pipefail
 
 source=$1
@@ -30,8 +31,15 @@ says "the manual page" "$(sed -n '1s/^\.TH [^"]*"Rimo \([^"]*\)".*/\1/p' "$sourc
 # Windows writes a four-part version there.
 manifest=$(grep -o 'assemblyIdentity version="[^"]*"' "$source/resources/rimo.manifest" | cut -d'"' -f2)
 says "the Windows application manifest" "${manifest%.0}"
-for msi in "$@"; do
-    says "$(basename "$(dirname "$(dirname "$msi")")")/$(basename "$msi")" \
-        "$(LANG=C.UTF-8 msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductVersion\t//p')"
+for built in "$@"; do
+    case $built in
+    *.msi)
+        says "$(basename "$(dirname "$(dirname "$built")")")/$(basename "$built")" \
+            "$(LANG=C.UTF-8 msiinfo export "$built" Property | tr -d '\r' | sed -n 's/^ProductVersion\t//p')" ;;
+    *.webmanifest)
+        says "the site's web app manifest" \
+            "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1])).get("version", ""))' "$built")" ;;
+    *) echo "FAIL: what version does $built say?" >&2; failed=1 ;;
+    esac
 done
 exit $failed
