@@ -5,8 +5,8 @@
 //   that accepts it, with Vary: Accept-Encoding;
 // - a file asked for by version (NAME?v=...) as never changing, anything
 //   else to be checked again each time;
-// - the page with its Content-Security-Policy as a header too, with
-//   frame-ancestors 'none', which the page's own <meta> cannot carry.
+// - the page (index.html) with its Content-Security-Policy as a header too,
+//   with frame-ancestors 'none', which the page's own <meta> cannot carry.
 // It serves regular files inside the folder's real path and nothing else: no
 // symbolic link out of it, no device, pipe or socket. Every error is answered
 // (400, 404, 405, 500), never fatal, and a download the browser gives up on
@@ -118,7 +118,8 @@ async function answer(base, policy, request, response) {
     const headers = {...always, 'Content-Type': types[type] ?? 'application/octet-stream'};
     if (address.searchParams.has('v'))
         headers['Cache-Control'] = forever;
-    if (type === '.html' && policy)
+    // The policy is the page's own: another page beside it has its own.
+    if (found.name === join(base, 'index.html') && policy)
         headers['Content-Security-Policy'] = policy;
     let sent = found;
     if (compressible.has(type)) {

@@ -1,7 +1,9 @@
 // What the page-load benchmarks share: headless Chromium as they launch it,
 // the phone profile, and how a load finds the moments a player cares about.
 
+import {cpSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -15,6 +17,33 @@ export function launch() {
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', '--disable-extensions'],
     });
+}
+
+// A copy of the site with the two floors the game is measured against beside
+// its page, sharing its files: plain.html, the same page without its script
+// (the same windows, markup and style; no script, no WebAssembly, so no web
+// font either where the system has the faces or their twins); and
+// onefile.html, the true floor, a plain page of one file (the same windows'
+// markup and texts, the style inline without its faces, no policy, no
+// script, nothing else fetched). Returns the copy's folder, the caller's to
+// remove.
+export function withFloors(site) {
+    const folder = mkdtempSync(join(tmpdir(), 'rimo-floors-'));
+    cpSync(site, folder, {recursive: true});
+    const page = readFileSync(join(site, 'index.html'), 'utf8');
+    const scripts = /<script[^>]*>[^]*?<\/script>\n?/g;
+    writeFileSync(join(folder, 'plain.html'), page.replace(scripts, ''));
+    // Whatever style the page has, in its head or its sheet.
+    const inline = [...page.matchAll(/<style[^>]*>([^]*?)<\/style>/g)].map((found) => found[1]).join('\n');
+    const sheet = /<link rel="stylesheet" href="([^"?]*)/.exec(page);
+    const style = (inline + (sheet ? readFileSync(join(site, sheet[1]), 'utf8') : ''))
+        .replace(/@font-face\s*\{[^}]*\}\n?/g, '');
+    writeFileSync(join(folder, 'onefile.html'),
+                  page.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '')
+                      .replace(/<link [^>]*>\n?/g, '').replace(scripts, '')
+                      .replace(/<style[^>]*>[^]*?<\/style>\n?/g, '')
+                      .replace('</head>', `<style>\n${style}</style>\n</head>`));
+    return folder;
 }
 
 // A phone on a mobile network, as the DevTools Protocol emulates one: 20 ms

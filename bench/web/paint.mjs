@@ -13,31 +13,20 @@
 // RATIO lines for bench/run.sh.
 //   node bench/web/paint.mjs SITE_DIR [RUNS]
 
-import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {dirname, join, relative} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const {emulatePhone, launch, watchFirstField} = await import(join(here, 'pageload.mjs'));
+const {emulatePhone, launch, watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 
 const [site, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 15);
-// The floor lies beside the site, to share its style sheet and fonts.
-const folder = mkdtempSync(join(tmpdir(), 'rimo-paint-'));
-cpSync(site, folder, {recursive: true});
-const page = readFileSync(join(site, 'index.html'), 'utf8');
-writeFileSync(join(folder, 'plain.html'), page.replace(/<script[^>]*rimo\.js[^>]*><\/script>\n?/, ''));
-// The one-file floor: the style sheet inline without its faces, and nothing
-// else fetched (no policy either, which would refuse inline style).
-const style = readFileSync(join(site, 'rimo.css'), 'utf8').replace(/@font-face\s*\{[^}]*\}\n?/g, '');
-writeFileSync(join(folder, 'onefile.html'),
-              page.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '')
-                  .replace(/<link [^>]*>\n?/g, '').replace(/<script[^>]*><\/script>\n?/g, '')
-                  .replace('</head>', `<style>\n${style}</style>\n</head>`));
+// The floors lie beside the site, to share its style sheet and fonts.
+const folder = withFloors(site);
 const {server, url} = await serve(folder);
 const browser = await launch();
 
@@ -61,8 +50,15 @@ async function load(address, profile) {
     }
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
     const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
+    // What the page drew, to hold against the floors: the setup window's
+    // rules, field and button where and as the game draws them.
+    const drawn = await page.evaluate(() => ['TForm1-Label1', 'TForm1-Edit1', 'TForm1-Button1'].map((id) => {
+        const element = document.getElementById(id);
+        const box = element.getBoundingClientRect();
+        return [id, box.x, box.y, box.width, box.height, getComputedStyle(element).font].join(' ');
+    }).join('\n'));
     await context.close();
-    return {paint, usable, ready};
+    return {paint, usable, ready, drawn};
 }
 
 const pages = [['game', url], ['plain', url + 'plain.html'], ['onefile', url + 'onefile.html']];
@@ -72,8 +68,14 @@ for (const profile of Object.keys(profiles))
         measured[`${profile}.${name}`] = {paint: [], usable: [], ready: []};
 for (let i = 0; i < runs; ++i) {
     for (const [profile, conditions] of Object.entries(profiles)) {
+        let game;
         for (const [name, address] of pages) {
-            const {paint, usable, ready} = await load(address, conditions);
+            const {paint, usable, ready, drawn} = await load(address, conditions);
+            // A floor is one only where it draws what the game draws (a
+            // policy refusing its inline style, say, would leave it bare).
+            game ??= drawn;
+            if (drawn !== game)
+                throw new Error(`${name}.html draws other than the game:\n${drawn}\nagainst\n${game}`);
             const into = measured[`${profile}.${name}`];
             into.paint.push(paint);
             into.usable.push(usable);

@@ -4,19 +4,24 @@
 // WebAssembly's compile and instantiation (and on which thread), the
 // program's start and its calls across the bridge, long tasks; and the first
 // field and the buttons, as the page-load benchmark marks them. Prints one
-// line an event, in milliseconds from navigation.
-//   node bench/web/timeline.mjs SITE_DIR [loopback|phone]
+// line an event, in milliseconds from navigation. Of the game's page, or of
+// one of the floors the page-load benchmark measures it against (plain: the
+// page without its script; onefile: the plain page of one file).
+//   node bench/web/timeline.mjs SITE_DIR [loopback|phone] [game|plain|onefile]
 
+import {rmSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const {emulatePhone, launch, watchFirstField} = await import(join(here, 'pageload.mjs'));
+const {emulatePhone, launch, watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 
-const [site, profile = 'loopback'] = process.argv.slice(2);
-const {server, url} = await serve(site);
+const [site, profile = 'loopback', which = 'game'] = process.argv.slice(2);
+const folder = withFloors(site);
+const {server, url: served} = await serve(folder);
+const url = which === 'game' ? served : `${served}${which}.html`;
 const browser = await launch();
 const context = await browser.createBrowserContext();
 const page = await context.newPage();
@@ -27,7 +32,8 @@ await page.evaluateOnNewDocument(watchFirstField);
 await page.tracing.start({categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink.user_timing', 'loading',
                                        'disabled-by-default-devtools.timeline', 'blink', 'disabled-by-default-v8.compile']});
 await page.goto(url);
-await page.waitForFunction(() => performance.getEntriesByName('rimo:buttons').length > 0);
+await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0, {},
+                            which === 'game' ? 'rimo:buttons' : 'rimo:first-field');
 await new Promise((resolve) => setTimeout(resolve, 200));
 const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
 const calls = await page.evaluate(() => {
@@ -37,6 +43,7 @@ const calls = await page.evaluate(() => {
 await browser.close();
 server.closeAllConnections();
 server.close();
+rmSync(folder, {recursive: true, force: true});
 
 // The page's own: its requests, and what ran in its renderer from its
 // navigation on.
@@ -44,7 +51,7 @@ const all = trace.traceEvents;
 const navigation = all.find((e) => e.name === 'navigationStart' && e.args?.data?.documentLoaderURL === url);
 const start = navigation.ts;
 const events = all.filter((e) => e.ts >= start && (e.pid === navigation.pid
-    || (e.name.startsWith('Resource') && (e.args?.data?.url ?? '').startsWith(url)) || e.name === 'ResourceFinish'
+    || (e.name.startsWith('Resource') && (e.args?.data?.url ?? '').startsWith(served)) || e.name === 'ResourceFinish'
     || e.name === 'ResourceReceiveResponse'));
 const ms = (ts) => ((ts - start) / 1000).toFixed(1).padStart(8);
 const threads = {};
@@ -58,7 +65,7 @@ for (const e of events) {
     const data = e.args?.data ?? {};
     switch (e.name) {
     case 'ResourceSendRequest':
-        requests[data.requestId] = data.url.replace(url, '');
+        requests[data.requestId] = data.url.replace(served, '');
         add(e.ts, `request ${requests[data.requestId]}`);
         break;
     case 'ResourceReceiveResponse':
@@ -85,7 +92,7 @@ for (const e of events) {
     case 'FunctionCall':
     case 'RunTask':
         if (e.ph === 'X' && (e.name !== 'RunTask' || e.dur >= 50000) && (e.name !== 'FunctionCall' || e.dur >= 1000))
-            add(e.ts, `${e.name === 'RunTask' ? 'long task' : e.name} ${data.url ? data.url.replace(url, '') : ''}`
+            add(e.ts, `${e.name === 'RunTask' ? 'long task' : e.name} ${data.url ? data.url.replace(served, '') : ''}`
                 + ` [${threads[`${e.pid}:${e.tid}`] ?? e.tid}]`, e.dur);
         else if (e.ph !== 'X' && e.name.startsWith('v8.wasm'))
             add(e.ts, `${e.name} [${threads[`${e.pid}:${e.tid}`] ?? e.tid}]`);

@@ -41,7 +41,9 @@ std::string scriptAddress()
 // page opened from a file could not fetch (its console would say so); and
 // only once the service worker serves the page, so that the large icon the
 // browser fetches for it is kept too. Where the browser refuses the worker
-// (a private window, say), the game plays all the same, online.
+// (a private window, say), the game plays all the same, online. All of it
+// once the page has loaded: the worker fetches the site again to keep it,
+// which nothing of a first visit should wait behind.
 EM_JS(void, offerAsApp, (bool keep), {
     const nameManifest = () => {
         const manifest = document.createElement('link');
@@ -49,18 +51,24 @@ EM_JS(void, offerAsApp, (bool keep), {
         manifest.href = 'manifest.webmanifest';
         document.head.appendChild(manifest);
     };
-    if (!keep || navigator.serviceWorker.controller) {
-        nameManifest();
-    } else {
-        navigator.serviceWorker.addEventListener('controllerchange', nameManifest, {once: true});
-    }
-    if (keep) {
-        navigator.serviceWorker.register('sw.js').catch((error) => {
-            console.info('Not kept for offline play:', error);
-            navigator.serviceWorker.removeEventListener('controllerchange', nameManifest);
+    const offer = () => {
+        if (!keep || navigator.serviceWorker.controller) {
             nameManifest();
-        });
-    }
+        } else {
+            navigator.serviceWorker.addEventListener('controllerchange', nameManifest, {once: true});
+        }
+        if (keep) {
+            navigator.serviceWorker.register('sw.js').catch((error) => {
+                console.info('Not kept for offline play:', error);
+                navigator.serviceWorker.removeEventListener('controllerchange', nameManifest);
+                nameManifest();
+            });
+        }
+    };
+    if (document.readyState === 'complete')
+        offer();
+    else
+        window.addEventListener('load', offer, {once: true});
 });
 
 #ifdef RIMO_TEST_HOOKS
@@ -105,12 +113,6 @@ Application::Application()
     // nowhere, and the focus stays in the box.
     m_backdrop = document().call<val>("querySelector", val(".backdrop"));
     on(m_backdrop, "pointerdown", [](const val &event) { event.call<void>("preventDefault"); });
-    // Served over the network, the site keeps itself for playing offline;
-    // opened from a file it needs no keeping.
-    const val navigator = val::global("navigator");
-    const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
-    if (onNetwork)
-        offerAsApp(!navigator["serviceWorker"].isUndefined());
 }
 
 int Application::on(const val &target, std::string_view type, Handler handler)
@@ -280,6 +282,11 @@ void Application::run(Form &mainForm)
     // The page shows it, at the top, where the style sheet lays it: nothing
     // to place or scroll to.
     mainForm.activate();
+    // Served over the network, the site keeps itself for playing offline;
+    // opened from a file it needs no keeping.
+    const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
+    if (onNetwork)
+        offerAsApp(!val::global("navigator")["serviceWorker"].isUndefined());
 }
 
 } // namespace rimo::web

@@ -1,14 +1,17 @@
 // A program of the build, run under node once every other file of the site
 // is in its folder: writes its page and service worker, so that the site is
 // one version, and makes it ready for any host.
-//   node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE
-// - The page asks for its style sheet and script by the site's version
-//   (rimo.css?v=VERSION), a hash of the site's files, and the script for the
-//   WebAssembly by the same: a page and the files it asks for are always of
-//   one build, whatever a cache holds.
+//   node finish.mjs SITE_DIR PAGE STYLE START SERVICE_WORKER_TEMPLATE
+// - The page holds its style and its start (START, which fetches and
+//   compiles the program's WebAssembly from the page's head on), each allowed
+//   by its hash in the page's policy: what the first paint needs comes with
+//   the page, not one request later.
+// - The page asks for its script by the site's version (rimo.js?v=VERSION),
+//   a hash of the site's files, and for the WebAssembly by the same: a page
+//   and the files it asks for are always of one build, whatever a cache
+//   holds.
 // - The service worker (sw.js, from its template) keeps that version's page,
-//   style sheet, script, WebAssembly, manifest and tab icons in a cache named
-//   after it.
+//   script, WebAssembly, manifest and tab icons in a cache named after it.
 // - The program's WebAssembly (rimo.wasm) is also written as a script
 //   (rimo.wasm.js), for a page opened from a file, which cannot fetch it.
 // - Every text file and the WebAssembly get a gzip and a brotli copy beside
@@ -20,9 +23,9 @@ import {chmodSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} f
 import {join, relative} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
-const [site, pageSource, workerTemplate] = process.argv.slice(2);
-if (!site || !pageSource || !workerTemplate) {
-    console.error('usage: node finish.mjs SITE_DIR PAGE SERVICE_WORKER_TEMPLATE');
+const [site, pageSource, styleSource, startSource, workerTemplate] = process.argv.slice(2);
+if (!site || !pageSource || !styleSource || !startSource || !workerTemplate) {
+    console.error('usage: node finish.mjs SITE_DIR PAGE STYLE START SERVICE_WORKER_TEMPLATE');
     process.exit(2);
 }
 
@@ -43,33 +46,56 @@ const built = (name) => !compressed.test(name) && !['sw.js', 'index.html', 'rimo
 for (const name of allFiles().filter((name) => !built(name)))
     rmSync(join(site, name));
 
-// The page names its style sheet and its script once each, as the build
-// wrote it; the script fetches the program's WebAssembly by the same
-// version.
+// The page names its script once, as the build wrote it, and holds a place
+// for its style and for its start; the policy allows scripts and style from
+// the site, which the page's own are added to by their hashes.
 let page = readFileSync(pageSource, 'utf8');
-const versioned = ['rimo.css', 'rimo.js'];
-const attributeOf = (name, address = name) => (name.endsWith('.js') ? `src="${address}"` : `href="${address}"`);
-for (const name of versioned) {
-    if (page.split(attributeOf(name)).length !== 2)
-        throw new Error(`index.html names ${name} other than once as ${attributeOf(name)}`);
-}
-// The version: every other file, then the page.
+const once = (text, what) => {
+    if (page.split(text).length !== 2)
+        throw new Error(`index.html holds ${what} other than once (${text})`);
+};
+const script = 'src="rimo.js"';
+const styleMarker = '<!-- style -->';
+const startMarker = '<!-- start -->';
+const scripts = "script-src 'self' 'wasm-unsafe-eval'";
+const styles = "style-src 'self'";
+once(script, 'its script');
+once(styleMarker, 'a place for its style');
+once(startMarker, 'a place for its start');
+once(scripts, "the policy's scripts");
+once(styles, "the policy's style");
+// The texts as the page holds them: comments, the lines that are only a
+// comment and the lines' indents are for the sources' readers.
+const compact = (text) => text.split('\n').map((line) => line.trim())
+    .filter((line) => line && !line.startsWith('//')).join('\n');
+const style = readFileSync(styleSource, 'utf8').replace(/\/\*[^]*?\*\//g, '').split('\n')
+    .map((line) => line.trim()).filter((line) => line).join('\n');
+if (style.includes('</'))
+    throw new Error(`${styleSource} holds "</", which would end the page's <style>`);
+const start = compact(readFileSync(startSource, 'utf8'));
+// The version: every other file, then the page with what it holds.
 const hash = createHash('sha256');
 for (const name of allFiles().filter(built))
     hash.update(`${name}\0`).update(readFileSync(join(site, name))).update('\0');
-hash.update(page);
+hash.update(page).update('\0').update(style).update('\0').update(start);
 const version = hash.digest('hex').slice(0, 16);
-for (const name of versioned)
-    page = page.replace(attributeOf(name), attributeOf(name, `${name}?v=${version}`));
+const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const startNow = start.replace('@WASM@', `rimo.wasm?v=${version}`);
+if (startNow.includes('@') || startNow.includes('</'))
+    throw new Error(`${startSource}: a placeholder is left, or it holds "</"`);
+page = page.replace(script, `src="rimo.js?v=${version}"`)
+    .replace(startMarker, () => `<script>${startNow}</script>`)
+    .replace(styleMarker, () => `<style>${style}</style>`)
+    .replace(scripts, () => `${scripts} ${sha256(startNow)}`)
+    .replace(styles, () => `style-src ${sha256(style)}`);
 writeFileSync(join(site, 'index.html'), page);
 
 // What the page uses at once, kept at install: the page and the files it
-// names; the rest (the fonts a system lacks, the large icon) is kept when
+// names (its script, and its start the WebAssembly); the rest (the fonts a system lacks, the large icon) is kept when
 // first used. A page opened from a file takes the WebAssembly from a script
 // of its own.
-const named = versioned.map((name) => `${name}?v=${version}`);
-const kept = ['./', ...named, `rimo.wasm?v=${version}`, 'manifest.webmanifest', 'icons/rimo-16.png',
-              'icons/rimo-32.png'];
+const named = [`rimo.js?v=${version}`, `rimo.wasm?v=${version}`];
+const kept = ['./', ...named, 'manifest.webmanifest', 'icons/rimo-16.png', 'icons/rimo-32.png'];
 for (const file of kept.slice(1))
     statSync(join(site, file.replace(/\?.*/, '')));
 const module = readFileSync(join(site, 'rimo.wasm'));

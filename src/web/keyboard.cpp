@@ -5,15 +5,6 @@
 
 namespace rimo::web {
 
-namespace {
-
-val activeElement()
-{
-    return document()["activeElement"];
-}
-
-} // namespace
-
 std::string keyOf(const val &event)
 {
     std::string key = event["key"].as<std::string>();

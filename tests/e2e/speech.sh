@@ -217,7 +217,26 @@ user_pref("browser.translations.automaticallyPopup", false);
 user_pref("browser.newtab.preload", false);
 user_pref("browser.newtabpage.enabled", false);
 PREFS
-        GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$address"
+        # Firefox starts on a page of one button to the game, which the
+        # player presses once Orca has read it: while Firefox itself starts, Orca
+        # 43 may take its events for those of an application that then goes
+        # (Firefox renames itself), and forgets later, the first time a
+        # window of the page is activated, that it was in focus mode; a
+        # page that loads at once with the browser met that in the play
+        # window's field. A player's browser has started long before.
+        mkdir -p "$work/launcher"
+        printf '<!doctype html>\n<html lang="en">\n<title>start</title>\n<form action="%s"><button autofocus>Rimo</button></form>\n' \
+            "$address" \
+            >"$work/launcher/index.html"
+        node "$here/../../scripts/serve.mjs" "$work/launcher" 0 </dev/null >"$work/launcher-port" 2>>"$work/processes.log" &
+        pids=("$!" "${pids[@]}")
+        for _ in $(seq 100); do
+            [ -s "$work/launcher-port" ] && break
+            sleep 0.1
+        done
+        launcher=$(sed -n 's/.* on //p' "$work/launcher-port")
+        [ -n "$launcher" ] || fail "the launcher is not served"
+        GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$launcher"
     else
         background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \
             --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
@@ -233,6 +252,12 @@ PREFS
     fail "usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR"
     ;;
 esac
+
+if [ "$mode" = page ] && [ "$browser" = firefox ]; then
+    heard 'Finished loading start' "the page before the game"
+    until settled; do :; done
+    step Return
+fi
 
 echo "== the setup window opens: its rules"
 heard "$setup_window" "the setup window's opening"

@@ -406,7 +406,7 @@ describe(`the site in ${engineName}`, () => {
             // Kept once the service worker has the whole version.
             await until(page, async () => {
                 const names = await caches.keys();
-                return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 7
+                return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 6
                     && navigator.serviceWorker.controller !== null;
             });
             await stop();

@@ -85,6 +85,6 @@ export async function keptOnce(page) {
     return (await page.waitForFunction(async () => {
         const names = await caches.keys();
         const keys = (await (await caches.open(names[names.length - 1])).keys()).map((request) => request.url);
-        return keys.length >= 7 && keys;
+        return keys.length >= 6 && keys;
     })).jsonValue();
 }

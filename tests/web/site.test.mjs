@@ -4,6 +4,9 @@
 // layout). The site is served by its own small server on 127.0.0.1, once
 // opened from disk, and once again after the network went away.
 //   RIMO_SITE      the site folder (build-web/site)
+//   RIMO_PAGE_PARTS
+//                  the page and its style as the build writes them, before
+//                  they are finished into the site (build-web/src/web)
 //   RIMO_CHROMIUM  the browser
 //   RIMO_SHOTS     where screenshots go
 
@@ -26,6 +29,8 @@ const site = process.env.RIMO_SITE;
 const sources = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src', 'web');
 const finish = join(sources, 'finish.mjs');
 const workerTemplate = join(sources, 'shell', 'sw.js');
+const startScript = join(sources, 'shell', 'start.js');
+const pageParts = process.env.RIMO_PAGE_PARTS;
 const shots = process.env.RIMO_SHOTS ?? 'screenshots';
 
 // The core's stored layouts (tests/support/layouttable.cpp): a control a row.
@@ -196,18 +201,20 @@ function makeBuild(folder, name) {
     const script = join(build, 'rimo.js');
     writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rimoScriptBuild = '${name}';\n`);
     const page = join(folder, `${name}.html`);
-    writeFileSync(page, readFileSync(join(build, 'index.html'), 'utf8').replaceAll(/\?v=[0-9a-f]+/g, '')
+    writeFileSync(page, readFileSync(join(pageParts, 'index.html'), 'utf8')
         .replace('<title>', `<meta name="rimo-build" content="${name}">\n<title>`));
-    execFileSync(process.execPath, [finish, build, page, workerTemplate]);
+    execFileSync(process.execPath, [finish, build, page, join(pageParts, 'rimo.css'), startScript, workerTemplate]);
     return build;
 }
 
 describe('the site', () => {
     test('opens with the setup window alone, titled with the script name', async () => {
         const page = await open();
-        // It plays under its own strict security policy, which refuses nothing it does.
-        assert.match(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content),
-                     /script-src 'self' 'wasm-unsafe-eval';/);
+        // It plays under its own strict security policy, which refuses nothing it does: the
+        // site's scripts and the page's own start; no style but the page's own.
+        const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+        assert.match(policy, /script-src 'self' 'wasm-unsafe-eval' 'sha256-[A-Za-z0-9+/]+=*';/);
+        assert.match(policy, /style-src 'sha256-[A-Za-z0-9+/]+=*';/);
         assert.equal(await page.title(), 'rimo');
         assert.equal(await isShown(page, playCaption), false);
         assert.equal(await focusedId(page), 'TForm1-Edit1');
@@ -1008,8 +1015,8 @@ describe('the site', () => {
             const page = await open({context, address: own.url});
             const kept = await keptOnce(page);
             assert.deepEqual(kept.map((address) => new URL(address).pathname).sort(),
-                             ['/', '/icons/rimo-16.png', '/icons/rimo-32.png', '/manifest.webmanifest', '/rimo.css',
-                              '/rimo.js', '/rimo.wasm']);
+                             ['/', '/icons/rimo-16.png', '/icons/rimo-32.png', '/manifest.webmanifest', '/rimo.js',
+                              '/rimo.wasm']);
             await page.reload();
             await page.goto(`${own.url}?again=1`);
             assert.deepEqual((await keptOnce(page)).sort(), kept.sort(), 'a query string added an entry');
@@ -1061,7 +1068,7 @@ describe('the site', () => {
             const waiting = await page.waitForFunction(async (old) => {
                 const names = await caches.keys();
                 const added = names.find((name) => !old.includes(name));
-                return added && (await (await caches.open(added)).keys()).length >= 7 && names;
+                return added && (await (await caches.open(added)).keys()).length >= 6 && names;
             }, {timeout: 30000}, keptOfA);
             const keptOfB = (await waiting.jsonValue()).filter((name) => !keptOfA.includes(name));
             assert.equal(keptOfB.length, 1);
@@ -1132,16 +1139,47 @@ describe('the site', () => {
         }
     });
 
+    test('fetches its WebAssembly once, from the page\'s head, and plays from a host that mislabels it', async () => {
+        for (const mislabelled of [false, true]) {
+            // A first visit: nothing kept, no service worker.
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            const fetched = [];
+            await page.setRequestInterception(true);
+            page.on('request', async (request) => {
+                const path = new URL(request.url()).pathname;
+                if (path === '/rimo.wasm')
+                    fetched.push(request.initiator()?.type);
+                if (!mislabelled || path !== '/rimo.wasm')
+                    return request.continue();
+                // As a host that knows no type for it sends it.
+                const body = readFileSync(join(site, 'rimo.wasm'));
+                return request.respond({status: 200, contentType: 'application/octet-stream', body});
+            });
+            await page.goto(url);
+            await page.waitForSelector('#TForm1-Button1:not([disabled])');
+            if (mislabelled) {
+                // Not compiled as it streamed in: fetched again and compiled from its bytes.
+                assert.equal(fetched.length, 2, JSON.stringify(fetched));
+            } else {
+                assert.equal(fetched.length, 1, JSON.stringify(fetched));
+            }
+            await context.close();
+        }
+    });
+
     test('arrives compressed, with its policy as a header that keeps it out of frames', async () => {
         const page = await browser.newPage();
         const answers = new Map();
         page.on('response', (response) => answers.set(new URL(response.url()).pathname, response.headers()));
         await page.goto(url);
         await page.waitForSelector('#TForm1-Button1:not([disabled])');
-        for (const path of ['/', '/rimo.css', '/rimo.js', '/rimo.wasm']) {
+        for (const path of ['/', '/rimo.js', '/rimo.wasm']) {
             assert.equal(answers.get(path)?.['content-encoding'], 'br', path);
             assert.equal(answers.get(path)?.vary, 'Accept-Encoding', path);
         }
+        // Its style comes with the page, not one request later.
+        assert.deepEqual([...answers.keys()].filter((path) => path.endsWith('.css')), []);
         assert.match(answers.get('/')['content-security-policy'], /frame-ancestors 'none'/);
         // Framed, by a page of its own site even, it does not load.
         await page.evaluate((address) => {

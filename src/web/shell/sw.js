@@ -1,6 +1,6 @@
 // Keeps the site for playing offline, one version at a time. The build
 // writes the version (a hash of the site's files) and the files the page
-// uses at once; the page asks for its style sheet and script by that
+// uses at once; the page asks for its script and WebAssembly by that
 // version, so that a page and what it asks for are always of one build.
 //
 // - At install, that version's files are kept, as one unit, in a cache named
