@@ -48,6 +48,13 @@ echo "conversion..." >&2
 if [ -d build-web/site ] && [ -d tests/web/node_modules ]; then
     echo "the browser version's first paint, against plain HTML, in Chromium..." >&2
     node bench/web/paint.mjs build-web/site "$runs" >>"$results"
+    engines=()
+    command -v firefox-esr >/dev/null && engines+=(firefox)
+    command -v WebKitWebDriver >/dev/null && engines+=(webkit)
+    if ((${#engines[@]})); then
+        echo "the same in ${engines[*]}..." >&2
+        node bench/web/engines.mjs build-web/site "$runs" "${engines[@]}" >>"$results"
+    fi
     echo "Lighthouse, desktop and mobile, 5 runs of each..." >&2
     node bench/web/lighthouse.mjs build-web/site 5 >>"$results"
 else

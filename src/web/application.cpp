@@ -279,9 +279,9 @@ void Application::end()
 
 void Application::run(Form &mainForm)
 {
-    // The page shows it, at the top, where the style sheet lays it: nothing
-    // to place or scroll to.
-    mainForm.activate();
+    // The page shows it, at the top, where its style lays it: nothing to
+    // place or scroll to.
+    mainForm.activate(Form::Scroll::None);
     // Served over the network, the site keeps itself for playing offline;
     // opened from a file it needs no keeping.
     const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");

@@ -118,10 +118,10 @@ void Form::close()
     runAction([this] { closeClick(); });
 }
 
-void Form::activate()
+void Form::activate(Scroll scroll)
 {
     m_application.activated(*this);
-    m_keyboard.focusWindow();
+    m_keyboard.focusWindow(scroll == Scroll::IntoView);
 }
 
 bool Form::shown() const

@@ -44,8 +44,11 @@ public:
     void show();
     void hide();
     // Brings a shown window to the front with the keyboard, to the control
-    // that last had it (F6 from the other window, say).
-    void activate();
+    // that last had it (F6 from the other window, say), scrolled into view
+    // unless the page shows it where it is (the main window as the page
+    // opens).
+    enum class Scroll { IntoView, None };
+    void activate(Scroll scroll = Scroll::IntoView);
     // What its close box does, by a click or its keys (Shift+F4), as one
     // action: never while another runs (a box is open, say).
     void close();

@@ -115,7 +115,7 @@ FocusRules::Usable KeyboardRules::usable() const
     };
 }
 
-bool KeyboardRules::apply(const FocusAnswer &answer)
+bool KeyboardRules::apply(const FocusAnswer &answer, bool intoView)
 {
     switch (answer.action) {
     case FocusAnswer::None:
@@ -130,7 +130,10 @@ bool KeyboardRules::apply(const FocusAnswer &answer)
         return true;
     case FocusAnswer::Focus: {
         const val control = m_form->control(*answer.control);
-        focusInView(control);
+        if (intoView)
+            focusInView(control);
+        else
+            focusWithoutScrolling(control);
         if (answer.selectAll && m_rules->isField(*answer.control))
             control.call<void>("select");
         return true;
@@ -147,15 +150,16 @@ bool KeyboardRules::holdsFocus() const
     return m_frame.call<bool>("contains", document()["activeElement"]);
 }
 
-void KeyboardRules::focusWindow()
+void KeyboardRules::focusWindow(bool intoView)
 {
     // Where the browser kept the focus (a box gave it back, say), it is
     // brought into view all the same.
     if (holdsFocus()) {
-        focusInView(document()["activeElement"]);
+        if (intoView)
+            focusInView(document()["activeElement"]);
         return;
     }
-    apply(m_rules->activated(usable()));
+    apply(m_rules->activated(usable()), intoView);
 }
 
 void KeyboardRules::setEnabled(ControlId id, bool enabled)

@@ -31,8 +31,9 @@ public:
     // Follows the window `frame` of `form`, made from `layout`.
     void attach(Form &form, const val &frame, const FormLayout &layout);
 
-    // The window was shown, or clicked: the focus goes into it.
-    void focusWindow();
+    // The window was shown, or clicked: the focus goes into it, brought into
+    // view unless told.
+    void focusWindow(bool intoView = true);
     // Leaves the window without a focused control until it is next activated.
     void dropFocus();
     // Turns a control on or off; turned off while focused, it hands the focus
@@ -46,7 +47,7 @@ private:
     std::optional<ControlId> idOf(const val &element) const;
     FocusRules::Usable usable() const;
     // True when the event's own action is to be prevented.
-    bool apply(const FocusAnswer &answer);
+    bool apply(const FocusAnswer &answer, bool intoView = true);
 
     Application &m_application;
     Form *m_form = nullptr;

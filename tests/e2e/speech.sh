@@ -190,14 +190,20 @@ qt)
     field=text
     ;;
 page)
-    port_file=$work/port
-    node "$here/../../scripts/serve.mjs" "$target" 0 </dev/null >"$port_file" 2>>"$work/processes.log" &
-    pids=("$!" "${pids[@]}")
-    for _ in $(seq 100); do
-        [ -s "$port_file" ] && break
-        sleep 0.1
-    done
-    address=$(sed -n 's/.* on //p' "$port_file")
+    # Serves FOLDER on a port of its own until the end; its address in
+    # `served`.
+    serve_folder() { # FOLDER NAME
+        local said=$work/$2.port
+        node "$here/../../scripts/serve.mjs" "$1" 0 </dev/null >"$said" 2>>"$work/processes.log" &
+        pids=("$!" "${pids[@]}")
+        for _ in $(seq 100); do
+            [ -s "$said" ] && break
+            sleep 0.1
+        done
+        served=$(sed -n 's/.* on //p' "$said")
+    }
+    serve_folder "$target" site
+    address=$served
     [ -n "$address" ] || fail "the site is not served"
     if [ "$browser" = firefox ]; then
         # A profile of its own that opens the page alone: no first-run
@@ -228,14 +234,9 @@ PREFS
         printf '<!doctype html>\n<html lang="en">\n<title>start</title>\n<form action="%s"><button autofocus>Rimo</button></form>\n' \
             "$address" \
             >"$work/launcher/index.html"
-        node "$here/../../scripts/serve.mjs" "$work/launcher" 0 </dev/null >"$work/launcher-port" 2>>"$work/processes.log" &
-        pids=("$!" "${pids[@]}")
-        for _ in $(seq 100); do
-            [ -s "$work/launcher-port" ] && break
-            sleep 0.1
-        done
-        launcher=$(sed -n 's/.* on //p' "$work/launcher-port")
-        [ -n "$launcher" ] || fail "the launcher is not served"
+        serve_folder "$work/launcher" launcher
+        launcher=$served
+        [ -n "$launcher" ] || fail "the page before the game is not served"
         GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$launcher"
     else
         background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \

@@ -13,6 +13,10 @@
 #   host_suite               this machine's Debian release (its code name)
 #   unmount_under DIR        unmount everything mounted in DIR, DIR included
 #   drop_chroot DIR          unmount what make_chroot mounted, then remove DIR
+#   chroot_work DIR [SUITE]  a test's folder made anew, a chroot left in it by an
+#                            earlier run dropped: sets work (its real path),
+#                            root (the chroot's place in it, DIR/chroot) and
+#                            suite (this machine's release unless given)
 # Nothing outside DIR is touched: removal never crosses into another file
 # system, so a mount still in place is never followed.
 
@@ -96,4 +100,14 @@ make_chroot() { # SUITE DIR [VARIANT]
     mkdir -p "$dir/home/builder"
     chown 1000:1000 "$dir/home/builder"
     in_chroot "$dir" apt-get update -q >/dev/null
+}
+
+chroot_work() { # DIR [SUITE]
+    mkdir -p "$1"
+    work=$(realpath "$1")
+    suite=${2:-}
+    [ -n "$suite" ] || suite=$(host_suite)
+    root=$work/chroot
+    drop_chroot "$root"
+    find "$work" -mindepth 1 -maxdepth 1 ! -name chroot -exec rm -rf --one-file-system {} +
 }

@@ -22,12 +22,7 @@ fail() {
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-mkdir -p "$work"
-work=$(realpath "$work")
-[ -n "$suite" ] || suite=$(host_suite)
-root=$work/chroot
-drop_chroot "$root"
-find "$work" -mindepth 1 -maxdepth 1 ! -name chroot -exec rm -rf --one-file-system {} +
+chroot_work "$work" "$suite"
 trap 'drop_chroot "$root"' EXIT
 
 echo "== the source package"

@@ -20,12 +20,7 @@ fail() {
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-mkdir -p "$work"
-work=$(realpath "$work")
-[ -n "$suite" ] || suite=$(host_suite)
-root=$work/chroot
-drop_chroot "$root"
-find "$work" -mindepth 1 -maxdepth 1 ! -name chroot -exec rm -rf --one-file-system {} +
+chroot_work "$work" "$suite"
 export LC_ALL=C.UTF-8
 
 runtime=$(mktemp -d)
