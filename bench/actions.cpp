@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
     TForm2 play(game, boundary, &form1);
     auto *form2 = &play;
     Form2 = form2;
+    form1.setPlayWindow(play);
     form1.show();
     settle();
 

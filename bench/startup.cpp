@@ -170,6 +170,28 @@ Sample measure(Display *display, int damageEvent, const char *program, const std
 
 } // namespace
 
+namespace {
+
+// Every window a program makes at the top is watched for its first drawing;
+// one that cannot be drawn (an input-only window) or that is gone before it
+// is watched refuses that, and is no window to wait for. Any other error is
+// the benchmark's own.
+int damageRefused(Display *display, XErrorEvent *error)
+{
+    int opcode = 0;
+    int event = 0;
+    int firstError = 0;
+    if (XQueryExtension(display, "DAMAGE", &opcode, &event, &firstError) && error->request_code == opcode
+        && (error->error_code == BadMatch || error->error_code == BadWindow || error->error_code == BadDrawable))
+        return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (argc != 5) {
@@ -185,6 +207,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no X display with the DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(damageRefused);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     const char *names[] = {"game", "floor", "baseline"};

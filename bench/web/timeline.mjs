@@ -40,6 +40,43 @@ const calls = await page.evaluate(() => {
     // How many values the bridge's table gave out: every call that returns a value takes one.
     return typeof RimoValues === 'undefined' ? null : RimoValues.values.length;
 });
+
+// The program's calls into JavaScript until its buttons work, by what each
+// calls (the bridge's, and the exception wrappers, invoke_*), counted in a
+// load of their own: the counting slows each call.
+let crossings = null;
+if (which === 'game') {
+    const counting = await (await browser.createBrowserContext()).newPage();
+    await counting.evaluateOnNewDocument(watchFirstField);
+    await counting.evaluateOnNewDocument(() => {
+        const counted = {};
+        window.rimoCrossings = counted;
+        const count = (imports) => {
+            for (const module of Object.values(imports ?? {})) {
+                for (const [name, value] of Object.entries(module)) {
+                    if (typeof value !== 'function')
+                        continue;
+                    const called = value.name || name;
+                    module[name] = function (...args) {
+                        if (window.rimoReady === undefined)
+                            counted[called] = (counted[called] ?? 0) + 1;
+                        return value.apply(this, args);
+                    };
+                }
+            }
+        };
+        for (const name of ['instantiate', 'instantiateStreaming']) {
+            const original = WebAssembly[name];
+            WebAssembly[name] = function (source, imports, ...rest) {
+                count(imports);
+                return original.call(this, source, imports, ...rest);
+            };
+        }
+    });
+    await counting.goto(url);
+    await counting.waitForFunction(() => window.rimoReady !== undefined);
+    crossings = await counting.evaluate(() => window.rimoCrossings);
+}
 await browser.close();
 server.closeAllConnections();
 server.close();
@@ -128,3 +165,10 @@ for (const [ts, line] of lines) {
 }
 if (calls !== null)
     console.log(`handles the bridge's table of values had given out by then: ${calls}`);
+if (crossings !== null) {
+    const all = Object.entries(crossings).sort((a, b) => b[1] - a[1]);
+    const sum = (entries) => entries.reduce((total, [, n]) => total + n, 0);
+    const wrappers = all.filter(([name]) => name.startsWith('invoke_'));
+    console.log(`calls from the program into JavaScript until its buttons work: ${sum(all)}, of them ${sum(wrappers)}`
+        + ` through exception wrappers (invoke_*); most: ${all.slice(0, 6).map(([name, n]) => `${name} ${n}`).join(', ')}`);
+}

@@ -31,12 +31,18 @@ std::string_view controlName(ControlId id)
 
 std::vector<const ControlLayout *> tabStops(const FormLayout &form)
 {
+    // Each in its place as it comes: after every stop of its order or less,
+    // so that the order the controls are made in decides a tie. (A window has
+    // a handful; a sorting algorithm's machinery would be most of the code
+    // the page runs at its start.)
     std::vector<const ControlLayout *> stops;
-    for (const ControlLayout &control : form.controls)
-        if (control.tabOrder >= 0)
-            stops.push_back(&control);
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const ControlLayout *a, const ControlLayout *b) { return a->tabOrder < b->tabOrder; });
+    for (const ControlLayout &control : form.controls) {
+        if (control.tabOrder < 0)
+            continue;
+        const auto after = std::upper_bound(stops.begin(), stops.end(), control.tabOrder,
+                                            [](int order, const ControlLayout *stop) { return order < stop->tabOrder; });
+        stops.insert(after, &control);
+    }
     return stops;
 }
 
