@@ -168,10 +168,6 @@ Sample measure(Display *display, int damageEvent, const char *program, const std
     return sample;
 }
 
-} // namespace
-
-namespace {
-
 // Every window a program makes at the top is watched for its first drawing;
 // one that cannot be drawn (an input-only window) or that is gone before it
 // is watched refuses that, and is no window to wait for. Any other error is

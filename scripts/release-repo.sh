@@ -41,7 +41,6 @@ mkdir -p "$repo/$pool"
 cd "$repo"
 
 shopt -s nullglob
-added=0
 for file in "$release"/*.deb "$release"/*.dsc "$release"/*.orig.tar.* "$release"/*.debian.tar.*; do
     [[ $file == *.spdx.json ]] && continue
     target=$pool/$(basename "$file")
@@ -50,10 +49,8 @@ for file in "$release"/*.deb "$release"/*.dsc "$release"/*.orig.tar.* "$release"
         continue
     fi
     cp "$file" "$target"
-    chmod 0644 "$target"
-    added=$((added + 1))
 done
-((added)) || [ -n "$(ls "$pool")" ] || fail "no Debian packages in $release"
+[ -n "$(ls "$pool")" ] || fail "no Debian packages in $release"
 
 # The archive's sections and priorities, as the source packages give them
 # (their Package-List): the Sources index names them, as Debian's does.
@@ -120,7 +117,6 @@ apt-ftparchive \
     -o APT::FTPArchive::DoByHash=true \
     release "$dists" >"$release_file"
 mv "$release_file" "$dists/Release"
-chmod 0644 "$dists/Release"
 find "$repo" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
 sign_repository "$repo/$dists" || fail "signing the repository"
 export_key "$out/rimo-release-key.gpg" || fail "exporting the release key"

@@ -17,7 +17,7 @@ import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const {watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
+const {median, row, watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 const {launch} = await import(join(root, 'tests/web/engines.mjs'));
 
@@ -42,12 +42,6 @@ for (const name of ['index.html', 'onefile.html']) {
 const {server, url} = await serve(folder);
 const pages = [['game', url], ['onefile', `${url}onefile.html`]];
 
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const median = (values) => sorted(values)[Math.floor(values.length / 2)];
-const row = (name, values) => {
-    const s = sorted(values);
-    console.log(`ROW ${name} ms ${s[0].toFixed(1)} ${median(s).toFixed(1)} ${s[s.length - 1].toFixed(1)} ${values.length}`);
-};
 
 try {
     for (const name of engines) {

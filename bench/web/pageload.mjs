@@ -33,10 +33,7 @@ export function withFloors(site) {
     const page = readFileSync(join(site, 'index.html'), 'utf8');
     const scripts = /<script[^>]*>[^]*?<\/script>\n?/g;
     writeFileSync(join(folder, 'plain.html'), page.replace(scripts, ''));
-    // Whatever style the page has, in its head or its sheet.
-    const inline = [...page.matchAll(/<style[^>]*>([^]*?)<\/style>/g)].map((found) => found[1]).join('\n');
-    const sheet = /<link rel="stylesheet" href="([^"?]*)/.exec(page);
-    const style = (inline + (sheet ? readFileSync(join(site, sheet[1]), 'utf8') : ''))
+    const style = [...page.matchAll(/<style[^>]*>([^]*?)<\/style>/g)].map((found) => found[1]).join('\n')
         .replace(/@font-face\s*\{[^}]*\}\n?/g, '');
     writeFileSync(join(folder, 'onefile.html'),
                   page.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '')
@@ -81,4 +78,13 @@ export function watchFirstField() {
         }
     });
     watch.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['disabled']});
+}
+
+// The figures as bench/run.sh reads them: a ROW of milliseconds (minimum,
+// median, maximum, how many).
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+export function row(name, values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    console.log(`ROW ${name} ms ${sorted[0].toFixed(1)} ${median(sorted).toFixed(1)} `
+        + `${sorted[sorted.length - 1].toFixed(1)} ${values.length}`);
 }

@@ -20,12 +20,12 @@ import {gzipSync} from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
-const {emulatePhone, launch, watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
+const {emulatePhone, launch, median, row, watchFirstField, withFloors} = await import(join(here, 'pageload.mjs'));
 const {serve} = await import(join(root, 'scripts/serve.mjs'));
 
 const [site, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 15);
-// The floors lie beside the site, to share its style sheet and fonts.
+// The floors lie beside the site, to share its icons and fonts.
 const folder = withFloors(site);
 const {server, url} = await serve(folder);
 const browser = await launch();
@@ -93,12 +93,6 @@ server.closeAllConnections();
 server.close();
 rmSync(folder, {recursive: true, force: true});
 
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const median = (values) => sorted(values)[Math.floor(values.length / 2)];
-const row = (name, values) => {
-    const s = sorted(values);
-    console.log(`ROW ${name} ms ${s[0].toFixed(1)} ${median(s).toFixed(1)} ${s[s.length - 1].toFixed(1)} ${values.length}`);
-};
 // Loopback keeps the names it had; the phone's figures are named so.
 for (const profile of Object.keys(profiles)) {
     const prefix = profile === 'loopback' ? 'web' : `web.${profile}`;

@@ -47,8 +47,8 @@ for (const name of allFiles().filter((name) => !built(name)))
     rmSync(join(site, name));
 
 // The page names its script once, as the build wrote it, and holds a place
-// for its style and for its start; the policy allows scripts and style from
-// the site, which the page's own are added to by their hashes.
+// for its style and for its start; the policy allows scripts from the site
+// and the start by its hash, and no style but the page's own, by its hash.
 let page = readFileSync(pageSource, 'utf8');
 const once = (text, what) => {
     if (page.split(text).length !== 2)
@@ -64,12 +64,12 @@ once(styleMarker, 'a place for its style');
 once(startMarker, 'a place for its start');
 once(scripts, "the policy's scripts");
 once(styles, "the policy's style");
-// The texts as the page holds them: comments, the lines that are only a
-// comment and the lines' indents are for the sources' readers.
+// The texts as the page holds them: comments (the style's, and the start's
+// lines that are only one) and the lines' indents are for the sources'
+// readers.
 const compact = (text) => text.split('\n').map((line) => line.trim())
     .filter((line) => line && !line.startsWith('//')).join('\n');
-const style = readFileSync(styleSource, 'utf8').replace(/\/\*[^]*?\*\//g, '').split('\n')
-    .map((line) => line.trim()).filter((line) => line).join('\n');
+const style = compact(readFileSync(styleSource, 'utf8').replace(/\/\*[^]*?\*\//g, ''));
 if (style.includes('</'))
     throw new Error(`${styleSource} holds "</", which would end the page's <style>`);
 const start = compact(readFileSync(startSource, 'utf8'));
@@ -91,9 +91,9 @@ page = page.replace(script, `src="rimo.js?v=${version}"`)
 writeFileSync(join(site, 'index.html'), page);
 
 // What the page uses at once, kept at install: the page and the files it
-// names (its script, and its start the WebAssembly); the rest (the fonts a system lacks, the large icon) is kept when
-// first used. A page opened from a file takes the WebAssembly from a script
-// of its own.
+// names (its script, and its start the WebAssembly); the rest (the fonts a
+// system lacks, the large icon) is kept when first used. A page opened from a
+// file takes the WebAssembly from a script of its own.
 const named = [`rimo.js?v=${version}`, `rimo.wasm?v=${version}`];
 const kept = ['./', ...named, 'manifest.webmanifest', 'icons/rimo-16.png', 'icons/rimo-32.png'];
 for (const file of kept.slice(1))
