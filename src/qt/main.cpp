@@ -30,15 +30,12 @@ void useUtf8CharacterSet()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    useUtf8CharacterSet();
-    rimo::applicationTitle();
-    rimo::installAccessibility();
-    // Lets Wayland compositors match the windows to the desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rimo_game.Rimo"));
+namespace {
 
+// The game itself: its windows and everything they act on, until the event
+// loop ends. Returns the loop's exit code.
+int play()
+{
     rimo::Game game;
     // Every action runs through it: an error escaping one is reported in the
     // error box, whose answer decides whether the program goes on.
@@ -54,5 +51,18 @@ int main(int argc, char *argv[])
 
     rimo::setApplicationIconAfterFirstPaint(&form1);
     form1.show();
-    return application.exec();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    useUtf8CharacterSet();
+    rimo::applicationTitle();
+    rimo::installAccessibility();
+    // Lets Wayland compositors match the windows to the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rimo_game.Rimo"));
+    return rimo::endOfMain(play());
 }

@@ -5,6 +5,7 @@
 #include "referenceint.h"
 #include "errorreport.h"
 #include "texts.h"
+#include "widgettestmain.h"
 #include "windowsfixture.h"
 
 #include <QClipboard>
@@ -267,5 +268,5 @@ void TestHostile::pastingKeepsTheFirstLine()
     QCOMPARE(field->text().count(QLatin1Char('9')), after.count(QLatin1Char('9')) + 1);
 }
 
-QTEST_MAIN(TestHostile)
+RIMO_WIDGET_TEST_MAIN(TestHostile)
 #include "tst_hostile.moc"

@@ -1,6 +1,7 @@
 #include "accessibility.h"
 #include "layouts.h"
 #include "texts.h"
+#include "widgettestmain.h"
 #include "windowsfixture.h"
 
 #include <QFontInfo>
@@ -317,5 +318,5 @@ void TestLayout::sameImageUnderDarkPalette()
     QCOMPARE(startedDark, onLight);
 }
 
-QTEST_MAIN(TestLayout)
+RIMO_WIDGET_TEST_MAIN(TestLayout)
 #include "tst_layout.moc"

@@ -5,6 +5,7 @@
 #include "errorreport.h"
 #include "applicationtitle.h"
 #include "texts.h"
+#include "widgettestmain.h"
 #include "windowsfixture.h"
 
 #include <QAccessible>
@@ -773,5 +774,5 @@ void TestWindows::iconArrivesAfterFirstPaint()
     QCOMPARE(sizes, QList<int>({256, 128, 64, 48, 32, 16}));
 }
 
-QTEST_MAIN(TestWindows)
+RIMO_WIDGET_TEST_MAIN(TestWindows)
 #include "tst_windows.moc"
