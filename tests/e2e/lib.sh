@@ -60,7 +60,7 @@ start_wm() {
         openbox --sm-disable >/dev/null 2>&1 &
         wm=$!
         for _ in $(seq 50); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
             kill -0 "$wm" 2>/dev/null || break
             sleep 0.1
         done

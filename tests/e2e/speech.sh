@@ -70,7 +70,7 @@ eval "$(dbus-launch --sh-syntax)" || fail "no session bus"
 background /usr/libexec/at-spi-bus-launcher --launch-immediately
 owned() { # NAME: whether a client of the session bus owns it
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep 'boolean true' >/dev/null
 }
 for _ in $(seq 100); do
     owned org.a11y.Bus && break
@@ -99,10 +99,10 @@ heard_lines() { # what Orca spoke, an utterance a line (one of several lines joi
 }
 # Orca takes long to start on a busy machine: up to a minute and a half.
 for _ in $(seq 900); do
-    heard_lines | grep -q 'Screen reader on' && break
+    heard_lines | grep 'Screen reader on' >/dev/null && break
     sleep 0.1
 done
-heard_lines | grep -q 'Screen reader on' || fail "Orca did not start"
+heard_lines | grep 'Screen reader on' >/dev/null || fail "Orca did not start"
 
 # The player's steps and what they hear. `from` is where the current step's
 # speech starts.
@@ -128,7 +128,7 @@ step() { # KEY-OR-TEXT...: xdotool's keys; "type:TEXT" types
 heard() { # TEXT [WHAT]
     for _ in $(seq 300); do
         heard_lines >"$spoken"
-        tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" && return 0
+        tail -n +"$((from + 1))" "$spoken" | grep -E -- "$1" >/dev/null && return 0
         sleep 0.1
     done
     fail "${2:-the player} did not hear \"$1\""
@@ -149,7 +149,7 @@ heard_once() { # TEXT WHAT
 }
 not_heard() { # TEXT WHAT
     heard_lines >"$spoken"
-    ! tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$1" || fail "$2: heard \"$1\""
+    ! tail -n +"$((from + 1))" "$spoken" | grep -E -- "$1" >/dev/null || fail "$2: heard \"$1\""
 }
 
 # On a page, Orca reads in browse mode, where digits are its keys (to
@@ -170,7 +170,7 @@ in_field() { # WHAT
     for _ in $(seq 300); do
         heard_lines >"$spoken"
         if [ "$(grep -E '^(Focus|Browse) mode' "$spoken" | tail -n 1)" = 'Focus mode' ] \
-            && tail -n +"$((from + 1))" "$spoken" | grep -q -E -- "$field" && settled \
+            && tail -n +"$((from + 1))" "$spoken" | grep -E -- "$field" >/dev/null && settled \
             && [ "$(heard_lines | grep -E '^(Focus|Browse) mode' | tail -n 1)" = 'Focus mode' ]; then
             return 0
         fi

@@ -85,7 +85,7 @@ expected() {
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $NF); print $NF }' | sort)
 [ "$actual" = "$(expected | sort)" ] || fail "the package holds:"$'\n'"$actual"
 dpkg-deb -x "$deb" "$work/root"
-readelf -S "$work/root/usr/games/rimo" | grep -qE '\.symtab|\.debug_' && fail "the game is not stripped"
+readelf -S "$work/root/usr/games/rimo" | grep -E '\.symtab|\.debug_' >/dev/null && fail "the game is not stripped"
 
 echo "== hardening-check"
 # Every line it can judge must pass. Those it cannot: fortification shows
@@ -99,7 +99,7 @@ echo "== hardening-check"
 multiarch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_MULTIARCH)
 arch=$(in_chroot "$root" dpkg-architecture -qDEB_HOST_ARCH)
 cfi_possible=no
-in_chroot "$root" readelf -n "/usr/lib/$multiarch/crt1.o" | grep -q 'x86 feature: IBT' && cfi_possible=yes
+in_chroot "$root" readelf -n "/usr/lib/$multiarch/crt1.o" | grep 'x86 feature: IBT' >/dev/null && cfi_possible=yes
 # (Its exit status counts the lines it cannot judge too.)
 hardening-check "$work/root/usr/games/rimo" >"$work/hardening.txt" || true
 cat "$work/hardening.txt"

@@ -161,7 +161,7 @@ grep -q "^Version: $version$" "$repo/dists/stable/main/binary-$arch/Packages" \
     || fail "the repository no longer lists $version"
 player "apt-get update && apt-get upgrade -y" upgrade.log || { tail -n 20 "$work/upgrade.log"; fail "apt upgrade"; }
 [ "$(installed)" = "$next-1" ] || fail "apt upgrade left rimo at $(installed), not $next-1"
-in_chroot "$root" sh -c 'zcat /usr/share/doc/rimo/changelog.Debian.gz | head -n 1' | grep -q "($next-1)" \
+in_chroot "$root" sh -c 'zcat /usr/share/doc/rimo/changelog.Debian.gz | head -n 1' | grep "($next-1)" >/dev/null \
     || fail "the upgraded package's files are not the new version's"
 echo "ok: apt upgrade took $next-1"
 

@@ -411,7 +411,7 @@ product_code() { table "$1" Property | sed -n 's/^ProductCode\t//p'; }
 leftovers() { # what of the game is in the prefix
     find "$WINEPREFIX/drive_c" \( -iname '*rimo*' -o -iname 'rimo.ico' \) -print 2>/dev/null
     "$wine" reg query 'HKCU\Software\Rimo' >/dev/null 2>&1 && echo 'HKCU\Software\Rimo'
-    entries | grep -q '"DisplayName"="Гра Рімо"' && echo "the entry in Installed apps"
+    entries | grep '"DisplayName"="Гра Рімо"' >/dev/null && echo "the entry in Installed apps"
 }
 
 install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
@@ -426,11 +426,11 @@ installed_is() { # VERSION EXE
     # shows it.
     for _ in $(seq 40); do
         [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] \
-            && entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q "\"DisplayVersion\"=\"$1\"" && break
+            && entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null && break
         sleep 0.5
     done
     [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "not one entry: $(entries | grep DisplayName)"
-    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep -q "\"DisplayVersion\"=\"$1\"" \
+    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null \
         || fail "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"
     cmp -s "$installed" "$2" || fail "the installed game is not $2"
 }
