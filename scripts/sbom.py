@@ -40,6 +40,10 @@ def owners(paths):
     result = subprocess.run(["dpkg", "-S", *sorted(candidates)], capture_output=True, text=True)
     found = {}
     for line in result.stdout.splitlines():
+        # Debian 13's libc6 diverts the loader's path before /usr was merged:
+        # such a line names the diverting package, not an owner.
+        if line.startswith("diversion by "):
+            continue
         package, _, path = line.partition(": ")
         if path in candidates:
             found.setdefault(candidates[path], package.split(",")[0].split(":")[0].strip())

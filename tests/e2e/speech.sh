@@ -255,7 +255,8 @@ PREFS
 esac
 
 if [ "$mode" = page ] && [ "$browser" = firefox ]; then
-    heard 'Finished loading start' "the page before the game"
+    # Orca 43 says the page has loaded, Orca 48 the focused button.
+    heard "Finished loading start|Rimo $button" "the page before the game"
     until settled; do :; done
     step Return
 fi
