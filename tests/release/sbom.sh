@@ -47,7 +47,8 @@ for package in document["packages"]:
         if licence.startswith("LicenseRef-") and licence not in refs:
             fail(f"{licence} is not explained")
 names = {package["name"] for package in document["packages"]}
-missing = [name for name in wanted if name not in names]
+# Debian 13 renamed the libraries of the 64-bit time transition (libqt6core6t64).
+missing = [name for name in wanted if name not in names and name + "t64" not in names]
 if missing:
     fail(f"missing {missing}; it lists {sorted(names)}")
 print(f"ok: {path.split('/')[-1]}: {len(ids)} packages, {', '.join(wanted)} among them")
