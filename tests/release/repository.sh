@@ -228,7 +228,8 @@ for name in ("Packages", "Packages.xz", "Packages.gz"):
 (dists / "InRelease").write_text(signed)
 PY
 cmp -s "$repo/dists/stable/InRelease" "$work/signed/dists/stable/InRelease" && fail "the test changed nothing in InRelease"
-refused "its InRelease changed to match, the signature as it was" 'signatures were invalid|BADSIG'
+# gpgv (Debian 12) and sqv (Debian 13) each say it their own way.
+refused "its InRelease changed to match, the signature as it was" 'signatures were invalid|BADSIG|Message has been manipulated'
 restore
 player "apt-get update" restored.log || { tail -n 20 "$work/restored.log"; fail "apt refuses the signed repository again"; }
 echo "repository: passed"
