@@ -421,18 +421,28 @@ install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
 }
 
 # One entry in Installed apps, of this version, over this executable.
+installed_as() { # VERSION EXE: says what is not so
+    [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || { echo "not one entry: $(entries | grep DisplayName)"; return; }
+    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null \
+        || { echo "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"; return; }
+    cmp -s "$installed" "$2" || echo "the installed game is not $2"
+}
 installed_is() { # VERSION EXE
-    # Wine's msiexec may return before the entry is written: a busy machine
-    # shows it.
+    # Wine's msiexec may return before it has done (a busy machine shows it),
+    # and while an upgrade runs the entries change more than once: the state
+    # must be seen twice in a row.
+    local wrong= seen=0
     for _ in $(seq 40); do
-        [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] \
-            && entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null && break
+        wrong=$(installed_as "$1" "$2")
+        if [ -z "$wrong" ]; then
+            seen=$((seen + 1))
+            [ "$seen" = 2 ] && return 0
+        else
+            seen=0
+        fi
         sleep 0.5
     done
-    [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || fail "not one entry: $(entries | grep DisplayName)"
-    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null \
-        || fail "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"
-    cmp -s "$installed" "$2" || fail "the installed game is not $2"
+    fail "${wrong:-the installed state changed while it was read}"
 }
 
 # Every control of a window inside its client area.
