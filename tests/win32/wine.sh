@@ -414,6 +414,15 @@ leftovers() { # what of the game is in the prefix
     entries | grep '"DisplayName"="Гра Рімо"' >/dev/null && echo "the entry in Installed apps"
 }
 
+# Nothing of the game left, once msiexec has done (it may return before).
+no_leftovers() {
+    for _ in $(seq 40); do
+        [ -z "$(leftovers)" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
     local package=$1
     shift
@@ -937,7 +946,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     for code in $(entries | grep -B 8 '"DisplayName"="Гра Рімо"' | grep -o '{[0-9A-F-]*}' | sort -u); do
         "$wine" msiexec /x "$code" /qn
     done
-    [ -z "$(leftovers)" ] || fail "the prefix holds the game before it is installed: $(leftovers)"
+    no_leftovers || fail "the prefix holds the game before it is installed: $(leftovers)"
 
     # Read from the packages, as Windows Installer's rules ask.
     shortcut=$(table "$msi" Shortcut | tail -n 1)
@@ -979,7 +988,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     # For all users it refuses: a product of every user's living in one profile.
     install "$msi" ALLUSERS=1 && fail "installing for all users was not refused"
     install "$msi" ALLUSERS=2 && fail "installing for all users (ALLUSERS=2) was not refused"
-    [ -z "$(leftovers)" ] || fail "a refused install left: $(leftovers)"
+    no_leftovers || fail "a refused install left: $(leftovers)"
 
     install "$msi" || fail "installing the package failed"
     [ -f "$installed" ] || fail "no $installed after installing"
@@ -1004,7 +1013,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     install "$msi" && fail "an older version was installed over a newer one"
     installed_is 1.0.1 "$rimo"
     "$wine" msiexec /x "$(product_code "$next_msi")" /qn || fail "removing the package failed"
-    [ -z "$(leftovers)" ] || fail "removed, the package left: $(leftovers)"
+    no_leftovers || fail "removed, the package left: $(leftovers)"
     echo "installer: installed, played, replaced by another build, the other architecture and a newer version, older and per-machine refused, removed"
 }
 
