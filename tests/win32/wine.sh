@@ -216,10 +216,14 @@ ended_cleanly() { # HOW
     # services, fails where there is no system bus (as in a test's session);
     # and Wine's display cache, read while Wine's own desktop is still
     # resizing itself to the size just set (seen once, on a busy machine, at
-    # 2560x1440).
+    # 2560x1440); and a Wine service that could not map the shared user data
+    # at its fixed address, something else having been put there, so that
+    # RpcSs did not start (seen once, the game's run sound).
     local errors
     errors=$(grep 'err:' "$gamelog" | grep -v -e 'err:ntoskrnl:ZwLoadDriver failed to create driver .*\\winebth"' \
-        -e 'err:system:update_display_cache Driver reported devices, but we failed to read them' || true)
+        -e 'err:system:update_display_cache Driver reported devices, but we failed to read them' \
+        -e 'err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data' \
+        -e 'err:ole:start_rpcss Failed to start RpcSs service' || true)
     if [ -n "$errors" ]; then
         sort <<<"$errors" | uniq -c >&2
         fail "$1: the game's run logged errors"
