@@ -28,10 +28,6 @@ void useUtf8CharacterSet()
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-} // namespace
-
-namespace {
-
 // The game itself: its windows and everything they act on, until the event
 // loop ends. Returns the loop's exit code.
 int play()

@@ -418,14 +418,9 @@ leftovers() { # what of the game is in the prefix
     entries | grep '"DisplayName"="Гра Рімо"' >/dev/null && echo "the entry in Installed apps"
 }
 
-# Nothing of the game left, once msiexec has done (it may return before).
-no_leftovers() {
-    for _ in $(seq 40); do
-        [ -z "$(leftovers)" ] && return 0
-        sleep 0.5
-    done
-    return 1
-}
+# Nothing of the game left; with `eventually`, once msiexec has done (it may
+# return before).
+no_leftovers() { [ -z "$(leftovers)" ]; }
 
 install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
     local package=$1
@@ -434,10 +429,12 @@ install() { # PACKAGE [PROPERTY=VALUE...]: msiexec's exit code
 }
 
 # One entry in Installed apps, of this version, over this executable.
-installed_as() { # VERSION EXE: says what is not so
-    [ "$(entries | grep -c '"DisplayName"="Гра Рімо"')" = 1 ] || { echo "not one entry: $(entries | grep DisplayName)"; return; }
-    entries | grep -A 30 '"DisplayName"="Гра Рімо"' | grep "\"DisplayVersion\"=\"$1\"" >/dev/null \
-        || { echo "the entry is not of $1: $(entries | grep -A 30 '"DisplayName"="Гра Рімо"')"; return; }
+installed_as() { # VERSION EXE: says what is not so, of the entries as read once
+    local all entry
+    all=$(entries)
+    [ "$(grep -c '"DisplayName"="Гра Рімо"' <<<"$all")" = 1 ] || { echo "not one entry: $(grep DisplayName <<<"$all")"; return; }
+    entry=$(grep -A 30 '"DisplayName"="Гра Рімо"' <<<"$all")
+    grep "\"DisplayVersion\"=\"$1\"" <<<"$entry" >/dev/null || { echo "the entry is not of $1: $entry"; return; }
     cmp -s "$installed" "$2" || echo "the installed game is not $2"
 }
 installed_is() { # VERSION EXE
@@ -950,7 +947,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     for code in $(entries | grep -B 8 '"DisplayName"="Гра Рімо"' | grep -o '{[0-9A-F-]*}' | sort -u); do
         "$wine" msiexec /x "$code" /qn
     done
-    no_leftovers || fail "the prefix holds the game before it is installed: $(leftovers)"
+    eventually no_leftovers || fail "the prefix holds the game before it is installed: $(leftovers)"
 
     # Read from the packages, as Windows Installer's rules ask.
     shortcut=$(table "$msi" Shortcut | tail -n 1)
@@ -992,7 +989,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     # For all users it refuses: a product of every user's living in one profile.
     install "$msi" ALLUSERS=1 && fail "installing for all users was not refused"
     install "$msi" ALLUSERS=2 && fail "installing for all users (ALLUSERS=2) was not refused"
-    no_leftovers || fail "a refused install left: $(leftovers)"
+    eventually no_leftovers || fail "a refused install left: $(leftovers)"
 
     install "$msi" || fail "installing the package failed"
     [ -f "$installed" ] || fail "no $installed after installing"
@@ -1017,7 +1014,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     install "$msi" && fail "an older version was installed over a newer one"
     installed_is 1.0.1 "$rimo"
     "$wine" msiexec /x "$(product_code "$next_msi")" /qn || fail "removing the package failed"
-    no_leftovers || fail "removed, the package left: $(leftovers)"
+    eventually no_leftovers || fail "removed, the package left: $(leftovers)"
     echo "installer: installed, played, replaced by another build, the other architecture and a newer version, older and per-machine refused, removed"
 }
 
