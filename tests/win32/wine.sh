@@ -18,17 +18,13 @@
 #
 # Screenshots land in WORK_DIR/screenshots.
 # Each part (a section below) can run alone, on the Wine prefix that the part
-# "prefix" made; without a part, every part runs in turn.
+# "prefix" made; without a part, every part runs in turn, in the order
+# wine-parts.txt lists them.
 # usage: wine.sh RIMO_EXE PROBE_EXE XHELPER WORK_DIR I686_EXE LAYOUT_TABLE [PART]
 #   LAYOUT_TABLE: the core's layouts as text (tests/support/layouttable.cpp)
-#        wine.sh --list: the parts, in order
 set -uo pipefail
 
-parts=(prefix startup names layouts whole-game keyboard first-click game-over long-paste clipboard refusal not-a-number no-wraparound close-play minimise cancel error-box-ends setup-closes other-error installer dpi-144 dpi-scales dpi-192-small screen-readers high-contrast planted-dlls narrow-faces)
-if [ "${1:-}" = --list ]; then
-    printf '%s\n' "${parts[@]}"
-    exit 0
-fi
+mapfile -t parts < <(grep '^[^#]' "$(dirname "${BASH_SOURCE[0]}")/wine-parts.txt")
 
 rimo=$1
 probe_exe=$2
@@ -1005,7 +1001,7 @@ part_installer() { # the installer: installed, started, replaced by every other 
     # Another build of the same version replaces it, and so does the other
     # architecture's package: one product, its executable.
     install "$rebuilt_msi" || fail "installing another build of the same version failed"
-    installed_is 1.0.0 "$(dirname "$(dirname "$rimo")")/src/win32/rebuilt/rimo.exe"
+    installed_is 1.0.0 "$(dirname "$(dirname "$rimo")")/tests/win32/programs/rebuilt/rimo.exe"
     install "$i686_msi" || fail "installing the i686 package over the x86-64 one failed"
     installed_is 1.0.0 "$i686_exe"
     # A newer version replaces it; an older one is refused.
@@ -1196,6 +1192,7 @@ part_narrow_faces() { # the narrow faces hidden: Arial narrowed
 # left running ended by its setup window's close, cleanly.
 run_part() { # NAME
     local fn=part_${1//-/_}
+    [ "$1" = prefix ] || declare -F "$fn" >/dev/null || fail "no part $1 in this script"
     stop_probe
     /usr/lib/wine/wineserver -k 2>/dev/null
     prepare

@@ -1,4 +1,5 @@
-// Small X11 helper for the end-to-end test, doing what xdotool cannot:
+// Small X11 helper for the tests that play under Xvfb (the Qt game's end-to-end
+// tests, the Windows build's under Wine), doing what xdotool cannot:
 //   xhelper close WINDOW        ask the window to close, as its close button would
 //   xhelper shot WINDOW FILE [X Y W H]
 //                               save the window's contents, or a part of it, as a PNG
