@@ -44,31 +44,46 @@ std::string scriptAddress()
 // (a private window, say), the game plays all the same, online. All of it
 // once the page has loaded: the worker fetches the site again to keep it,
 // which nothing of a first visit should wait behind.
+// What the page throws here is the program's error like any other: kept as
+// the bridge keeps it (RimoValues, dom.js) while C++ waits for the call,
+// reported at once from what the page calls later.
 EM_JS(void, offerAsApp, (bool keep), {
+    const later = (work) => (...values) => {
+        try {
+            work(...values);
+        } catch (error) {
+            RimoValues.report(error);
+        }
+    };
     const nameManifest = () => {
         const manifest = document.createElement('link');
         manifest.rel = 'manifest';
         manifest.href = 'manifest.webmanifest';
         document.head.appendChild(manifest);
     };
+    const nameManifestLater = later(nameManifest);
     const offer = () => {
         if (!keep || navigator.serviceWorker.controller) {
             nameManifest();
         } else {
-            navigator.serviceWorker.addEventListener('controllerchange', nameManifest, {once: true});
+            navigator.serviceWorker.addEventListener('controllerchange', nameManifestLater, {once: true});
         }
         if (keep) {
-            navigator.serviceWorker.register('sw.js').catch((error) => {
+            navigator.serviceWorker.register('sw.js').catch(later((error) => {
                 console.info('Not kept for offline play:', error);
-                navigator.serviceWorker.removeEventListener('controllerchange', nameManifest);
+                navigator.serviceWorker.removeEventListener('controllerchange', nameManifestLater);
                 nameManifest();
-            });
+            }));
         }
     };
-    if (document.readyState === 'complete')
-        offer();
-    else
-        window.addEventListener('load', offer, {once: true});
+    try {
+        if (document.readyState === 'complete')
+            offer();
+        else
+            window.addEventListener('load', later(offer), {once: true});
+    } catch (error) {
+        RimoValues.fail(error);
+    }
 });
 
 #ifdef RIMO_TEST_HOOKS
@@ -94,6 +109,10 @@ Application::Application()
     , m_desktop(document().call<val>("querySelector", val(".desktop")))
     , m_boundary([this](const std::string &report) {
         showErrorReport(*this, report);
+        // The box is the report: what the page throws as it opens (as it
+        // takes the focus, say) has no other to go to, and it shows all the
+        // same.
+        dropPageError();
         // The box answers later, and ends the program itself if asked to.
         return true;
     })
@@ -133,14 +152,17 @@ void Application::dispatch(int listener, const val &event)
 {
     if (m_ended)
         return;
-    const auto found = m_handlers.find(listener);
-    if (found == m_handlers.end())
-        return;
     // A copy: the handler may take its own listener off (a box that closes).
-    const Handler handler = found->second;
-    // Nothing escapes into the browser, where it would abort the program.
+    // None where the page's own time ran the program's code (a timer) and
+    // comes only with what that threw.
+    const auto found = m_handlers.find(listener);
+    const Handler handler = found == m_handlers.end() ? Handler() : found->second;
+    // Nothing escapes into the browser, where it would abort the program;
+    // nor is what the page threw left for the next event.
     try {
-        handler(event);
+        if (handler)
+            handler(event);
+        throwIfPageFailed();
     } catch (...) {
         if (!m_boundary.reportCurrentError())
             end();
@@ -149,7 +171,14 @@ void Application::dispatch(int listener, const val &event)
 
 void Application::runAction(const std::function<void()> &action)
 {
-    if (!m_boundary.run(action))
+    // What the page threw on the way to the action (as the clicked button
+    // took the focus, say) ends it before its first step; what it throws in
+    // the action, at the step it failed or at its end.
+    if (!m_boundary.run([&action] {
+            throwIfPageFailed();
+            action();
+            throwIfPageFailed();
+        }))
         end();
 }
 
@@ -210,14 +239,23 @@ namespace {
 // said first. A move changes the count, the turn and the field at once, and
 // Firefox tells a screen reader of each; Orca 48 drops a burst of such
 // events, the status line's among them, unless it comes apart from them.
+// What the page throws is kept, or reported, as in offerAsApp.
 EM_JS(void, sayApart, (const char *text, int length), {
-    const line = document.querySelector('.announcement');
-    const said = {text: new TextDecoder().decode(HEAPU8.slice(text, text + length))};
-    line.rimoPending = said;
-    setTimeout(() => {
-        if (line.rimoPending === said)
-            line.textContent = said.text;
-    }, 150);
+    try {
+        const line = document.querySelector('.announcement');
+        const said = {text: new TextDecoder().decode(HEAPU8.slice(text, text + length))};
+        line.rimoPending = said;
+        setTimeout(() => {
+            try {
+                if (line.rimoPending === said)
+                    line.textContent = said.text;
+            } catch (error) {
+                RimoValues.report(error);
+            }
+        }, 150);
+    } catch (error) {
+        RimoValues.fail(error);
+    }
 });
 
 } // namespace
@@ -279,14 +317,23 @@ void Application::end()
 
 void Application::run(Form &mainForm)
 {
-    // The page shows it, at the top, where its style lays it: nothing to
-    // place or scroll to.
-    mainForm.activate(Form::Scroll::None);
-    // Served over the network, the site keeps itself for playing offline;
-    // opened from a file it needs no keeping.
-    const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
-    if (onNetwork)
-        offerAsApp(!val::global("navigator")["serviceWorker"].isUndefined());
+    // What the page threw as the windows were made, or throws as the main
+    // one shows, is reported as an action's error is, not left for the
+    // first action.
+    try {
+        // The page shows it, at the top, where its style lays it: nothing
+        // to place or scroll to.
+        mainForm.activate(Form::Scroll::None);
+        // Served over the network, the site keeps itself for playing
+        // offline; opened from a file it needs no keeping.
+        const bool onNetwork = window()["location"]["protocol"].as<std::string>().starts_with("http");
+        if (onNetwork)
+            offerAsApp(!val::global("navigator")["serviceWorker"].isUndefined());
+        throwIfPageFailed();
+    } catch (...) {
+        if (!m_boundary.reportCurrentError())
+            end();
+    }
 }
 
 } // namespace rimo::web

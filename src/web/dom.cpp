@@ -23,9 +23,35 @@ bool rimo_val_strictly_equals(int a, int b) noexcept;
 bool rimo_val_instance_of(int object, int constructor) noexcept;
 void rimo_listen(int target, const char *type, std::size_t length, int id) noexcept;
 void rimo_unlisten(int id) noexcept;
+int rimo_page_error() noexcept;
 }
 
 namespace rimo::web {
+
+namespace {
+
+// What the page threw that makes no text: the action boundary reports it as
+// an error of unknown kind.
+struct UnreadablePageError
+{
+};
+
+} // namespace
+
+void throwIfPageFailed()
+{
+    const val message(val::Handle{rimo_page_error()});
+    if (message.isUndefined())
+        return;
+    if (message.isNull())
+        throw UnreadablePageError();
+    throw PageError(message.as<std::string>());
+}
+
+void dropPageError() noexcept
+{
+    const val message(val::Handle{rimo_page_error()});
+}
 
 val::val(std::string_view text) noexcept
     : m_handle(rimo_val_string(text.data(), text.size()))
@@ -112,8 +138,10 @@ template <>
 int val::as<int>() const
 {
     const double number = rimo_val_as_number(m_handle);
-    if (!(number >= -2147483648.0 && number < 2147483648.0))
+    if (!(number >= -2147483648.0 && number < 2147483648.0)) {
+        throwIfPageFailed();
         throw std::range_error("a number of the page out of range");
+    }
     return int(number);
 }
 

@@ -5,15 +5,33 @@
 // embind, whose runtime alone would weigh more than the whole program. A `val` is a number into a table of
 // values on the page's side (dom.js); copies share the value, and the last
 // one to go lets the page forget it. Texts go in and out as UTF-8.
-// What only crosses to the page is noexcept: nothing of C++ is thrown there
-// (an error of the page's own goes on as it is), so a call needs no
-// exception wrapper, which would cost a crossing of its own.
+// What only crosses to the page is noexcept: nothing is thrown there, so a
+// call needs no exception wrapper, which would cost a crossing of its own.
+// What the page throws stays on its side: the crossing gives a harmless
+// value (undefined, false, 0, an empty text), and the page keeps the error,
+// the first since it was last asked, for throwIfPageFailed() to throw here.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 namespace rimo::web {
+
+// An error the page threw (a TypeError, a DOMException), with its message.
+class PageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws the error the page kept, if it kept one, as a PageError; one of no
+// message the page can give (an object that makes no text) as an error of
+// no known kind. Called where the program's own error would end what it
+// does: after each step of a window, and around each action and event.
+void throwIfPageFailed();
+// Forgets the error the page kept, if any.
+void dropPageError() noexcept;
 
 class val
 {
@@ -85,7 +103,8 @@ private:
 template <> bool val::as<bool>() const;
 template <> double val::as<double>() const;
 // A whole number of the page's (a size, an index): one that no int holds,
-// or no number at all, throws std::range_error.
+// or no number at all, throws std::range_error, or the page's error where it
+// failed to give one.
 template <> int val::as<int>() const;
 template <> std::string val::as<std::string>() const;
 

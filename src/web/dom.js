@@ -3,6 +3,12 @@
 // null, true and false, never freed; every other one is owned by one C++
 // `val`, which frees it when it goes. A freed slot holds nothing, so the
 // table keeps nothing alive that C++ no longer holds.
+//
+// Nothing the page throws crosses into C++, where it would unwind the
+// program's frames without their destructors: each operation that runs the
+// page's code keeps the error (the first since C++ last asked) and gives C++
+// a harmless value instead (undefined, false, 0, an empty text). C++ asks
+// for it where an error of its own would end the action (rimo_page_error).
 
 mergeInto(LibraryManager.library, {
     $RimoValues: {
@@ -80,6 +86,39 @@ mergeInto(LibraryManager.library, {
         },
         // The listeners C++ added, by the number C++ holds them by.
         listeners: {},
+        // The first error the page threw since C++ last asked, wrapped: a
+        // page may throw undefined.
+        failure: null,
+        fail: function (error) {
+            if (!RimoValues.failure)
+                RimoValues.failure = {error: error};
+        },
+        // For the page's code of the program's own that runs later, on the
+        // page's time (a timer): what it threw goes to C++ at once, to be
+        // reported as an event's error is.
+        report: function (error) {
+            RimoValues.fail(error);
+            _rimo_dispatch(0, 0);
+        },
+    },
+
+    // Takes the error kept: the handle of its message, as a desktop's error
+    // box shows an exception's (an Error's message, anything else thrown as
+    // a text); undefined where none was kept, null where no text can be had
+    // of it.
+    rimo_page_error__deps: ['$RimoValues'],
+    rimo_page_error: function () {
+        var failure = RimoValues.failure;
+        if (!failure)
+            return 0;
+        RimoValues.failure = null;
+        var error = failure.error;
+        try {
+            return RimoValues.handle(String(error !== null && typeof error === 'object' && 'message' in error
+                                            ? error.message : error));
+        } catch (unreadable) {
+            return 1;
+        }
     },
 
     rimo_val_free__deps: ['$RimoValues'],
@@ -95,7 +134,12 @@ mergeInto(LibraryManager.library, {
     },
     rimo_val_global__deps: ['$RimoValues'],
     rimo_val_global: function (name, length) {
-        return RimoValues.handle(globalThis[RimoValues.string(name, length)]);
+        try {
+            return RimoValues.handle(globalThis[RimoValues.string(name, length)]);
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_object__deps: ['$RimoValues'],
     rimo_val_object: function () {
@@ -103,35 +147,69 @@ mergeInto(LibraryManager.library, {
     },
     rimo_val_string__deps: ['$RimoValues'],
     rimo_val_string: function (text, length) {
-        return RimoValues.handle(RimoValues.string(text, length));
+        try {
+            return RimoValues.handle(RimoValues.string(text, length));
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_get__deps: ['$RimoValues'],
     rimo_val_get: function (object, name, length) {
-        return RimoValues.handle(RimoValues.values[object][RimoValues.string(name, length)]);
+        try {
+            return RimoValues.handle(RimoValues.values[object][RimoValues.string(name, length)]);
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_at__deps: ['$RimoValues'],
     rimo_val_at: function (object, index) {
-        return RimoValues.handle(RimoValues.values[object][index]);
+        try {
+            return RimoValues.handle(RimoValues.values[object][index]);
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_set__deps: ['$RimoValues'],
     rimo_val_set: function (object, name, length, value) {
-        RimoValues.values[object][RimoValues.string(name, length)] = RimoValues.values[value];
+        try {
+            RimoValues.values[object][RimoValues.string(name, length)] = RimoValues.values[value];
+        } catch (error) {
+            RimoValues.fail(error);
+        }
     },
     rimo_val_call__deps: ['$RimoValues'],
     rimo_val_call: function (object, name, length, result, argc, a, b, c, d) {
         var values = RimoValues.values;
         var target = values[object];
-        var answer = target[RimoValues.string(name, length)].apply(target, [values[a], values[b], values[c], values[d]].slice(0, argc));
-        return result ? RimoValues.handle(answer) : 0;
+        try {
+            var answer = target[RimoValues.string(name, length)].apply(target, [values[a], values[b], values[c], values[d]].slice(0, argc));
+            return result ? RimoValues.handle(answer) : 0;
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_new__deps: ['$RimoValues'],
     rimo_val_new: function (constructor, argument) {
         var values = RimoValues.values;
-        return RimoValues.handle(new values[constructor](values[argument]));
+        try {
+            return RimoValues.handle(new values[constructor](values[argument]));
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_as_number__deps: ['$RimoValues'],
     rimo_val_as_number: function (handle) {
-        return Number(RimoValues.values[handle]);
+        try {
+            return Number(RimoValues.values[handle]);
+        } catch (error) {
+            RimoValues.fail(error);
+            return 0;
+        }
     },
     rimo_val_as_bool__deps: ['$RimoValues'],
     rimo_val_as_bool: function (handle) {
@@ -140,7 +218,13 @@ mergeInto(LibraryManager.library, {
     // The value as UTF-8 in memory C++ frees, its length written to `length`.
     rimo_val_as_string__deps: ['$RimoValues', 'malloc'],
     rimo_val_as_string: function (handle, length) {
-        var bytes = RimoValues.bytes(String(RimoValues.values[handle]));
+        var bytes;
+        try {
+            bytes = RimoValues.bytes(String(RimoValues.values[handle]));
+        } catch (error) {
+            RimoValues.fail(error);
+            bytes = new Uint8Array(0);
+        }
         var pointer = _malloc(bytes.length + 1);
         HEAPU8.set(bytes, pointer);
         HEAPU8[pointer + bytes.length] = 0;
@@ -153,28 +237,41 @@ mergeInto(LibraryManager.library, {
     },
     rimo_val_instance_of__deps: ['$RimoValues'],
     rimo_val_instance_of: function (object, constructor) {
-        return RimoValues.values[object] instanceof RimoValues.values[constructor];
+        try {
+            return RimoValues.values[object] instanceof RimoValues.values[constructor];
+        } catch (error) {
+            RimoValues.fail(error);
+            return false;
+        }
     },
     // Events reach C++ through one exported function, with the listener's
     // number; the event's handle is C++'s to free.
     rimo_listen__deps: ['$RimoValues'],
     rimo_listen: function (target, type, length, id) {
-        var listener = {
-            target: RimoValues.values[target],
-            type: RimoValues.string(type, length),
-            handle: function (event) {
-                _rimo_dispatch(id, RimoValues.handle(event));
-            },
-        };
-        listener.target.addEventListener(listener.type, listener.handle);
-        RimoValues.listeners[id] = listener;
+        try {
+            var listener = {
+                target: RimoValues.values[target],
+                type: RimoValues.string(type, length),
+                handle: function (event) {
+                    _rimo_dispatch(id, RimoValues.handle(event));
+                },
+            };
+            listener.target.addEventListener(listener.type, listener.handle);
+            RimoValues.listeners[id] = listener;
+        } catch (error) {
+            RimoValues.fail(error);
+        }
     },
     rimo_unlisten__deps: ['$RimoValues'],
     rimo_unlisten: function (id) {
         var listener = RimoValues.listeners[id];
         if (!listener)
             return;
-        listener.target.removeEventListener(listener.type, listener.handle);
         delete RimoValues.listeners[id];
+        try {
+            listener.target.removeEventListener(listener.type, listener.handle);
+        } catch (error) {
+            RimoValues.fail(error);
+        }
     },
 });

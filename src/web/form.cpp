@@ -68,9 +68,14 @@ bool Form::isField(rimo::ControlId id) const
     return false;
 }
 
+// Each step an action takes on a window ends the action where the page
+// failed it, as an error of the program's own would: what a failed read
+// gave is never used, and nothing after a failed step is done.
 std::string Form::text(rimo::ControlId id) const
 {
-    return isField(id) ? value(control(id)) : rimo::web::text(control(id));
+    std::string text = isField(id) ? value(control(id)) : rimo::web::text(control(id));
+    throwIfPageFailed();
+    return text;
 }
 
 void Form::setText(rimo::ControlId id, std::string_view text)
@@ -79,28 +84,34 @@ void Form::setText(rimo::ControlId id, std::string_view text)
         setValue(control(id), text);
     else
         rimo::web::setText(control(id), text);
+    throwIfPageFailed();
 }
 
 void Form::setLabelText(rimo::ControlId id, std::string_view text)
 {
     rimo::web::setText(control(id), text);
+    throwIfPageFailed();
 }
 
 void Form::setControlVisible(rimo::ControlId id, bool visible)
 {
     control(id).set("hidden", !visible);
+    throwIfPageFailed();
 }
 
 void Form::setControlEnabled(rimo::ControlId id, bool enabled)
 {
     m_keyboard.setEnabled(id, enabled);
+    throwIfPageFailed();
 }
 
 void Form::show()
 {
     if (!m_shown) {
-        m_shown = true;
         setAttribute(m_frame, "data-shown", "");
+        // Not shown, it is not placed either, and the next Start shows it.
+        throwIfPageFailed();
+        m_shown = true;
         m_application.layOut();
     }
     activate();
@@ -111,6 +122,7 @@ void Form::show()
         options.set("block", "nearest");
         m_frame.call<void>("scrollIntoView", options);
     }
+    throwIfPageFailed();
 }
 
 void Form::close()
@@ -148,6 +160,7 @@ void Form::hide()
     m_shown = false;
     m_frame.call<void>("removeAttribute", val("data-shown"));
     m_keyboard.dropFocus();
+    throwIfPageFailed();
 }
 
 // A hidden window is laid out all the same (the style sheet only makes it

@@ -34,9 +34,12 @@ val find(const val &in, std::string_view selector)
 //
 // However it is answered, the windows behind it are given back first, with
 // the focus where it goes next, and only then does the box leave the page:
-// a screen reader hears the focus arrive rather than the box go. Its
-// handlers go with it, and with them the last reference the program kept
-// to it.
+// a screen reader hears the focus arrive rather than the box go. It is
+// taken off the page, not closed: WebKit, closing it, takes the focus back
+// to where it was before the box opened, away from where the answer put it
+// (the play window, after a Start that failed to give it the focus). Its
+// handlers go with it, and with them the last reference the program kept to
+// it.
 val makeBox(Application &application, const std::string &key, std::string_view text, bool error, Answer answer)
 {
     const val dialog = copyOfTemplate("box");
@@ -67,7 +70,6 @@ val makeBox(Application &application, const std::string &key, std::string_view t
         application.setBehindBox(false);
         application.releaseActions();
         answer(ok);
-        dialog.call("close");
         dialog.call("remove");
         for (const int listener : *listeners)
             application.off(listener);

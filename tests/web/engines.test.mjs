@@ -1,7 +1,8 @@
 // The site's scenarios played as a player plays them, in one engine at a
 // time (RIMO_ENGINE: chromium, firefox or webkit; engines.mjs starts it):
 // first load on a desktop and on a phone upright and sideways, a whole game,
-// the refusal, the error box with OK, Cancel and Escape, the keyboard alone
+// the refusal, the error box with OK, Cancel and Escape, for a number that is
+// none and for an error the page throws in Start or Move, the keyboard alone
 // (Tab and Shift+Tab round a window and a box, F6, Shift+F4), dragging a
 // window, from disk, and again offline after one visit. After each, neither
 // the console nor the page has an error or a warning of its own.
@@ -136,6 +137,34 @@ async function box(page) {
 const boxGone = (page) => until(page, () => !document.querySelector('dialog[open]')
     && !document.querySelector('.desktop')?.inert);
 
+// Makes one of the page's own operations throw, once: `what` is the focus
+// of an element, the text of a node or the value of a field, written; on
+// the element of that id or in it, or any. What it throws: a TypeError, a
+// DOMException or (a script may throw anything) a plain text.
+function failOnce(what, id, thrown) {
+    const [owner, name, written] = {focus: [HTMLElement.prototype, 'focus', false],
+                                    textContent: [Node.prototype, 'textContent', true],
+                                    value: [HTMLInputElement.prototype, 'value', true]}[what];
+    const own = Object.getOwnPropertyDescriptor(owner, name);
+    const original = written ? own.set : own.value;
+    Object.defineProperty(owner, name, {...own, [written ? 'set' : 'value']: function (...values) {
+        if (id && !this.closest?.(`#${id}`))
+            return original.apply(this, values);
+        Object.defineProperty(owner, name, own);
+        throw {TypeError: () => new TypeError(thrown.message),
+               DOMException: () => new DOMException(thrown.message, 'NotAllowedError'),
+               text: () => thrown.message}[thrown.kind]();
+    }});
+}
+
+// The play window as the player sees it, its hidden texts included.
+const playWindow = (page) => page.evaluate(() => ({
+    shown: document.getElementById('TForm2').checkVisibility({visibilityProperty: true}),
+    count: document.getElementById('TForm2-Label5').textContent,
+    result: document.getElementById('TForm2-Label6').textContent,
+    field: document.getElementById('TForm2-Edit1').value,
+}));
+
 async function ended(page) {
     await until(page, () => document.querySelector('.ended')?.checkVisibility({visibilityProperty: true}));
     assert.equal(await page.evaluate(() => document.querySelector('.desktop')), null);
@@ -249,6 +278,68 @@ describe(`the site in ${engineName}`, () => {
         assert.equal(await count(page), '20');
         await quiet(page);
     });
+
+    // An error the page throws in an action, as a browser extension, an old
+    // engine or a mistake of the program's own could: the action ends at the
+    // step that failed, the error box says the error's message, and its
+    // answers do what they do for a number that is none. `behind`: the play
+    // window behind the box; `focus`: the window, or the control, that has
+    // the keyboard once OK is pressed.
+    for (const {name, action, fail, report, behind, focus} of [
+        {name: 'the clicked Start button takes no focus', action: 'Start',
+         fail: ['focus', null, {kind: 'TypeError', message: 'focus refused'}], report: 'focus refused.',
+         behind: {shown: false, count: 'Label5', result: 'Label6', field: ''}, focus: 'TForm1'},
+        {name: 'the count cannot be written as Start draws the play window', action: 'Start',
+         fail: ['textContent', 'TForm2-Label5', {kind: 'DOMException', message: 'The count cannot be written.'}],
+         report: 'The count cannot be written.',
+         behind: {shown: false, count: 'Label5', result: 'Label6', field: ''}, focus: 'TForm1'},
+        {name: 'the play window takes no focus as Start shows it', action: 'Start',
+         fail: ['focus', 'TForm2', {kind: 'TypeError', message: 'no focus here'}], report: 'no focus here.',
+         behind: {shown: true, count: '20', result: '', field: ''}, focus: 'TForm2-Edit1'},
+        {name: 'the field cannot be emptied after a take', action: 'Move',
+         fail: ['value', 'TForm2-Edit1', {kind: 'text', message: 'read-only'}], report: 'read-only.',
+         behind: {shown: true, count: '17', result: '', field: '3'}, focus: 'TForm2-Button1'},
+    ]) {
+        test(`reports an error of the page's in ${action}: ${name}; OK goes on, Cancel ends`, async () => {
+            const page = await open();
+            await typeInto(page, 'TForm1-Edit1', '20');
+            await typeInto(page, 'TForm1-Edit2', '3');
+            if (action === 'Move')
+                await startGame(page, '20', '3');
+            const act = async () => {
+                await page.evaluate(failOnce, ...fail);
+                if (action === 'Start')
+                    await page.click('#TForm1-Button1');
+                else
+                    await take(page, '3');
+            };
+            await act();
+            assert.deepEqual(await box(page), {text: `${report}${tail}`, buttons: ['OK', 'Cancel'], focused: 'OK'});
+            assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
+            assert.deepEqual(await playWindow(page), behind);
+            await page.click('dialog[open] .ok');
+            await boxGone(page);
+            assert.ok(await page.evaluate((focus) => document.activeElement.id === focus
+                || document.getElementById(focus).contains(document.activeElement), focus),
+                      `the keyboard is in ${focus}, not in ${await focused(page)}`);
+            // The game goes on from where the action ended, and a later
+            // Start starts another.
+            if (action === 'Move') {
+                await take(page, '2');
+                await until(page, () => document.getElementById('TForm2-Label5').textContent === '15');
+            }
+            await startGame(page, '12', '3');
+            assert.equal(await count(page), '12');
+            await take(page, '2');
+            await until(page, () => document.getElementById('TForm2-Label5').textContent === '10');
+            // The same error again, answered with Cancel, ends the program.
+            await act();
+            assert.equal((await box(page)).text, `${report}${tail}`);
+            await page.click('dialog[open] .cancel');
+            await ended(page);
+            await quiet(page);
+        });
+    }
 
     test('plays by keyboard alone: Tab and Shift+Tab go round a window and a box, F6 and Shift+F4', async () => {
         const page = await open();
