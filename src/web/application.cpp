@@ -121,10 +121,26 @@ Application::Application()
     takeTestFault();
     document().set("title", val(m_title));
     on(window(), "resize", [this](const val &) { layOut(); });
-    on(window(), "keydown", [this](const val &event) {
-        if (keyOf(event) != "F6" || event["altKey"].as<bool>())
+    // The player came back from another program: the page's window is
+    // active again, and the field that had the focus is entered again as a
+    // window's field is (Form::returned), once the browser has given it back.
+    on(window(), "focus", [this](const val &event) {
+        if (!event["target"].strictlyEquals(window()))
             return;
-        switchWindow(event);
+        afterPaint([this](const val &) {
+            if (m_active && m_active->shown() && !m_boundary.busy())
+                m_active->returned();
+        });
+    });
+    // A click after a box decides where the focus goes itself.
+    on(window(), "pointerdown", [this](const val &) { m_refocusing = false; });
+    on(window(), "keydown", [this](const val &event) {
+        refocusNow();
+        const std::string key = keyOf(event);
+        if (key == "F6" && !event["altKey"].as<bool>())
+            switchWindow(event);
+        else if (key == "Tab")
+            returnFromPage(event);
     });
     // What changes on the windows, in words: visually hidden.
     m_status = document().call<val>("querySelector", val(".announcement"));
@@ -146,6 +162,16 @@ void Application::off(int listener)
 {
     if (m_handlers.erase(listener))
         unlisten(listener);
+}
+
+void Application::afterPaint(Handler handler)
+{
+    const int listener = ++m_lastListener;
+    m_handlers.emplace(listener, [this, listener, handler = std::move(handler)](const val &event) {
+        m_handlers.erase(listener);
+        handler(event);
+    });
+    rimo::web::afterPaint(listener);
 }
 
 void Application::dispatch(int listener, const val &event)
@@ -213,7 +239,29 @@ void Application::setBehindBox(bool behind)
 
 void Application::refocus()
 {
-    if (m_active && m_active->shown())
+    // Once the page has been drawn without the box. In the same task,
+    // Chromium tells a screen reader of the box gone only after the focus
+    // went back, and Orca then moves to the focused control in silence and
+    // takes the focus's own news for old (after OK it said only "return",
+    // in 10 of 10 games); the box kept until then, Firefox reports the
+    // focus while the box is still the active window, and Orca says nothing
+    // of it either. A key pressed meanwhile takes the focus back first
+    // (refocusNow), so that it reaches what it was meant for; a click
+    // meanwhile puts it where it puts it.
+    m_refocusing = true;
+    afterPaint([this](const val &) { refocusNow(); });
+}
+
+void Application::refocusNow()
+{
+    if (!m_refocusing)
+        return;
+    m_refocusing = false;
+    // Something else took it meanwhile (a script, an assistive technology).
+    const val focused = document()["activeElement"];
+    if (std::any_of(m_forms.begin(), m_forms.end(), [&focused](const Form *form) { return form->contains(focused); }))
+        return;
+    if (m_active && m_active->shown() && !m_boundary.busy())
         m_active->activate();
 }
 
@@ -265,11 +313,36 @@ void Application::announce(std::string_view text)
     sayApart(text.data(), int(text.size()));
 }
 
+bool Application::onPage() const
+{
+    const val focused = document()["activeElement"];
+    if (focused.isNull() || m_boundary.busy())
+        return false;
+    return std::none_of(m_forms.begin(), m_forms.end(), [&focused](const Form *form) {
+        return form->contains(focused);
+    });
+}
+
+void Application::returnFromPage(const val &event)
+{
+    if (!onPage() || !m_active || !m_active->shown())
+        return;
+    event.call<void>("preventDefault");
+    m_active->activate();
+}
+
 void Application::switchWindow(const val &event)
 {
     // Not out of an open box: it is modal, as on a desktop.
     if (m_boundary.busy()) {
         event.call<void>("preventDefault");
+        return;
+    }
+    // From the page itself (a click beside the windows), back to the window
+    // last used.
+    if (onPage() && m_active && m_active->shown()) {
+        event.call<void>("preventDefault");
+        m_active->activate();
         return;
     }
     std::vector<Form *> shown;

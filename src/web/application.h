@@ -37,6 +37,9 @@ public:
     // page), until off() with the number it returns.
     int on(const val &target, std::string_view type, Handler handler);
     void off(int listener);
+    // Runs `handler` once, when the page has been drawn after what changed
+    // so far (and assistive technologies told of it).
+    void afterPaint(Handler handler);
     // Every event of the page comes here, with its listener's number.
     void dispatch(int listener, const val &event);
 
@@ -58,6 +61,7 @@ public:
     // A box was answered: the window that was active is again, with the
     // keyboard where it was.
     void refocus();
+    void refocusNow();
     // Places the windows for the page's size, as the style sheet lays them.
     void layOut();
     // Whether the style sheet lays the windows one above the other, for the
@@ -81,6 +85,11 @@ private:
     // F6, Shift+F6 or Ctrl+F6 (`event`): the keyboard goes to the other
     // window, as a desktop's window manager lets it (a page has no Alt+Tab).
     void switchWindow(const val &event);
+    // The focus is on the page, in no window and no box: a click beside the
+    // windows put it there. Tab and Shift+Tab (`event`) bring it back to the
+    // window last used.
+    bool onPage() const;
+    void returnFromPage(const val &event);
 
     std::string m_title;
     val m_status = val::null();
@@ -94,6 +103,7 @@ private:
     int m_front = 0;
     bool m_stacked = false; // as the windows were last placed
     bool m_ended = false;
+    bool m_refocusing = false; // a box was answered, the focus not yet back
 };
 
 } // namespace rimo::web

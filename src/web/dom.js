@@ -262,6 +262,26 @@ mergeInto(LibraryManager.library, {
             RimoValues.fail(error);
         }
     },
+    // Calls rimo_dispatch with `id` once the page has drawn twice more: by
+    // then the browser has told assistive technologies of what changed
+    // before (Firefox tells them once a frame is drawn). A page that draws
+    // nothing (hidden, say) calls it a quarter of a second later all the
+    // same.
+    rimo_after_paint: function (id) {
+        var done = false;
+        var go = function () {
+            if (!done) {
+                done = true;
+                _rimo_dispatch(id, 0);
+            }
+        };
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                setTimeout(go);
+            });
+        });
+        setTimeout(go, 250);
+    },
     rimo_unlisten__deps: ['$RimoValues'],
     rimo_unlisten: function (id) {
         var listener = RimoValues.listeners[id];

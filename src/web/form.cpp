@@ -143,7 +143,12 @@ bool Form::shown() const
 
 bool Form::holdsFocus() const
 {
-    return m_frame.call<bool>("contains", document()["activeElement"]);
+    return contains(document()["activeElement"]);
+}
+
+bool Form::contains(const val &element) const
+{
+    return !m_frame.isNull() && m_frame.call<bool>("contains", element);
 }
 
 void Form::detach()

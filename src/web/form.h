@@ -54,6 +54,10 @@ public:
     void close();
     bool shown() const;
     bool holdsFocus() const;
+    // The page has the keyboard again, after another program had it.
+    void returned() { m_keyboard.returned(); }
+    // Whether `element` is the frame or lies in it.
+    bool contains(const val &element) const;
 
     // The program has ended and the window is gone from the page: the form
     // lets go of every element it held.

@@ -59,17 +59,29 @@ void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layou
         else if (name == "ArrowRight")
             key = Key::Right;
         // Escape does nothing on a page of itself.
-        const std::optional<ControlId> target = idOf(event["target"]);
+        std::optional<ControlId> target = idOf(event["target"]);
+        // Typed while the focus is still on its way in (on the frame): it
+        // goes in now, and the key with it.
+        if (!target && event["target"].strictlyEquals(m_frame)) {
+            enterNow();
+            target = idOf(document()["activeElement"]);
+        }
         const FocusAnswer answer = m_rules->key(key, target.value_or(ControlId{}), usable());
         if (apply(answer))
             event.call<void>("preventDefault");
     });
     m_application.on(frame, "focusin", [this](const val &event) {
-        if (const std::optional<ControlId> target = idOf(event["target"])) {
+        const val element = event["target"];
+        if (const std::optional<ControlId> target = idOf(element)) {
+            // From the frame itself is from outside: the focus was on its way
+            // in.
             const val from = event["relatedTarget"];
-            m_rules->focusIn(*target, from.isNull() || !m_frame.call<bool>("contains", from));
+            m_rules->focusIn(*target, from.isNull() || from.strictlyEquals(m_frame)
+                                          || !m_frame.call<bool>("contains", from));
         }
         m_application.activated(*m_form);
+        if (element.strictlyEquals(m_frame))
+            enterLater();
     });
     m_application.on(frame, "focusout", [this](const val &event) {
         if (const std::optional<ControlId> target = idOf(event["target"]))
@@ -81,10 +93,13 @@ void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layou
         const bool wasActive = holdsFocus();
         m_application.activated(*m_form);
         const val element = event["target"];
-        if (const std::optional<ControlId> target = idOf(element)) {
+        const std::optional<ControlId> target = idOf(element);
+        if (target && usable()(*target)) {
             m_rules->pointerDown(*target, document()["activeElement"].strictlyEquals(element));
             return;
         }
+        // A disabled button takes no focus either: the browser would drop it
+        // to the page.
         event.call<void>("preventDefault");
         if (!wasActive)
             focusWindow();
@@ -159,7 +174,56 @@ void KeyboardRules::focusWindow(bool intoView)
             focusInView(document()["activeElement"]);
         return;
     }
+    const FocusAnswer answer = m_rules->activated(usable());
+    if (answer.action != FocusAnswer::Focus || !m_rules->isField(*answer.control)) {
+        apply(answer, intoView);
+        return;
+    }
+    // Into a field, by way of the frame. Firefox tells a screen reader that
+    // a window of the page (a dialog) is active only just after the focus
+    // it took. Orca 43, taking up that news, may replace its script for the
+    // browser, and the new script takes browse mode from the old one with
+    // the focus already in the field, where nothing tells Orca to go to focus
+    // mode again: the player's digits become its keys (to headings) and
+    // never reach the field. Focused first, the frame is where that news
+    // arrives; the field, focused once the page has been drawn, is news
+    // after it, and Orca goes to focus mode there. Read in Orca's debug log,
+    // whole games typed a second after each window was heard: straight into
+    // the field, the first digit in the play window was Orca's in the first
+    // game in Firefox opened from its address bar; by the frame, every digit
+    // reached its field in every game (13 in Firefox, 10 in Chromium).
+    m_entering = intoView ? Entering::IntoView : Entering::InPlace;
+    if (intoView)
+        focusInView(m_frame);
+    else
+        focusWithoutScrolling(m_frame);
+}
+
+void KeyboardRules::enterLater()
+{
+    if (m_entering == Entering::No)
+        m_entering = Entering::InPlace;
+    m_application.afterPaint([this](const val &) {
+        if (m_rules && document()["activeElement"].strictlyEquals(m_frame))
+            enterNow();
+    });
+}
+
+void KeyboardRules::enterNow()
+{
+    const bool intoView = m_entering == Entering::IntoView;
+    m_entering = Entering::No;
     apply(m_rules->activated(usable()), intoView);
+}
+
+void KeyboardRules::returned()
+{
+    const val focused = document()["activeElement"];
+    if (!idOf(focused) || !m_rules->isField(*idOf(focused)))
+        return;
+    // As it enters a window, a field is entered by way of the frame.
+    m_entering = Entering::InPlace;
+    focusWithoutScrolling(m_frame);
 }
 
 void KeyboardRules::setEnabled(ControlId id, bool enabled)

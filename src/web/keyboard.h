@@ -34,6 +34,10 @@ public:
     // The window was shown, or clicked: the focus goes into it, brought into
     // view unless told.
     void focusWindow(bool intoView = true);
+    // The page was given the keyboard again (the player came back from
+    // another program) with the focus in this window's field: it enters the
+    // field again as when the window is activated.
+    void returned();
     // Leaves the window without a focused control until it is next activated.
     void dropFocus();
     // Turns a control on or off; turned off while focused, it hands the focus
@@ -48,11 +52,18 @@ private:
     FocusRules::Usable usable() const;
     // True when the event's own action is to be prevented.
     bool apply(const FocusAnswer &answer, bool intoView = true);
+    // The frame itself has the focus: it goes on to the control the window's
+    // activation gives it, once the page has been drawn, or now.
+    void enterLater();
+    void enterNow();
 
     Application &m_application;
     Form *m_form = nullptr;
     val m_frame = val::null();
     std::optional<FocusRules> m_rules;
+    // On its way in by the frame, brought into view or not.
+    enum class Entering { No, InPlace, IntoView };
+    Entering m_entering = Entering::No;
 };
 
 } // namespace rimo::web

@@ -32,14 +32,12 @@ val find(const val &in, std::string_view selector)
 // message box has neither. Both are plain dialogs: a screen reader reads a
 // box once, its title and its text, as the focus enters it.
 //
-// However it is answered, the windows behind it are given back first, with
-// the focus where it goes next, and only then does the box leave the page:
-// a screen reader hears the focus arrive rather than the box go. It is
-// taken off the page, not closed: WebKit, closing it, takes the focus back
-// to where it was before the box opened, away from where the answer put it
-// (the play window, after a Start that failed to give it the focus). Its
-// handlers go with it, and with them the last reference the program kept to
-// it.
+// However it is answered, the windows behind it are given back and the box
+// leaves the page, its handlers with it (and with them the last reference the
+// program kept to it); the focus goes back where it goes next once the page
+// has been drawn without the box (Application::refocus), so that a screen
+// reader hears it arrive. It is taken off the page, not closed: WebKit,
+// closing it, takes the focus back to where it was before the box opened.
 val makeBox(Application &application, const std::string &key, std::string_view text, bool error, Answer answer)
 {
     const val dialog = copyOfTemplate("box");
@@ -69,10 +67,10 @@ val makeBox(Application &application, const std::string &key, std::string_view t
         *answered = true;
         application.setBehindBox(false);
         application.releaseActions();
-        answer(ok);
         dialog.call("remove");
         for (const int listener : *listeners)
             application.off(listener);
+        answer(ok);
     };
     const auto on = [&application, listeners](const val &target, std::string_view type, Application::Handler handler) {
         listeners->push_back(application.on(target, type, std::move(handler)));

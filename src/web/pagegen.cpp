@@ -158,7 +158,11 @@ void markup(std::ostream &html, const FormLayout &form, bool shown)
     for (const ControlLayout &control : form.controls)
         if (!control.lines.empty())
             described = key + "-" + std::string(rimo::controlName(control.id));
-    html << "<section class=\"window\" id=\"" << key << "\" role=\"dialog\" aria-label=\""
+    // The frame itself takes the focus from a script or a click, never from
+    // Tab: where a click lands on what takes none (a disabled button, in an
+    // engine that sends it no event), the focus lands on the frame rather
+    // than on the page, and the window gives it on as its activation says.
+    html << "<section class=\"window\" id=\"" << key << "\" tabindex=\"-1\" role=\"dialog\" aria-label=\""
          << escaped(form.caption) << "\" aria-describedby=\"" << described << " " << key << "-keys\""
          << " aria-keyshortcuts=\"" << rimo::OtherWindowKeys << "\"" << (shown ? " data-shown data-active" : "")
          << ">\n" << titleBar(form.caption, rimo::CloseWindowKeys) << "<div class=\"client\">\n";

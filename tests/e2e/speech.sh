@@ -5,11 +5,14 @@
 # bus, under openbox, speaking through speech-dispatcher's dummy module into
 # ALSA's null device; its debug log holds each "SPEECH OUTPUT" line.
 #   speech.sh qt RIMO                         the Qt game
-#   speech.sh page SITE_DIR [chromium|firefox]  the browser version, in
-#                                             Chromium unless told
+#   speech.sh page SITE_DIR [chromium|firefox [address|launcher]]
+#                                             the browser version, in
+#                                             Chromium unless told; Firefox
+#                                             opens it from its address bar,
+#                                             or from a page of one button
 # Orca's log and what it spoke land in WORK_DIR (the game's or the page's
 # folder beside this script's build folder): speech-qt.txt, speech-page.txt.
-# usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR [chromium|firefox]
+# usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR [chromium|firefox [address|launcher]]
 set -uo pipefail
 
 mode=$1
@@ -17,6 +20,7 @@ from=0
 target=$2
 work=$3
 browser=${4:-chromium}
+opened_by=${5:-address}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 rimo=$target shots=$work/screenshots
 . "$here/lib.sh"
@@ -133,8 +137,9 @@ heard() { # TEXT [WHAT]
     done
     fail "${2:-the player} did not hear \"$1\""
 }
-# Once the speech has settled, TEXT was heard exactly once since the step.
-heard_once() { # TEXT WHAT
+# Once the speech has settled, TEXT was heard exactly once since the step
+# (or from once up to MOST times).
+heard_once() { # TEXT WHAT [MOST]
     local before after
     for _ in $(seq 20); do
         before=$(heard_lines | wc -l)
@@ -145,19 +150,15 @@ heard_once() { # TEXT WHAT
     heard_lines >"$spoken"
     local count
     count=$(tail -n +"$((from + 1))" "$spoken" | grep -c -E -- "$1")
-    [ "$count" = 1 ] || fail "$2: heard \"$1\" $count times"
+    [ "$count" -ge 1 ] && [ "$count" -le "${3:-1}" ] || fail "$2: heard \"$1\" $count times"
 }
 not_heard() { # TEXT WHAT
     heard_lines >"$spoken"
     ! tail -n +"$((from + 1))" "$spoken" | grep -E -- "$1" >/dev/null || fail "$2: heard \"$1\""
 }
 
-# On a page, Orca reads in browse mode, where digits are its keys (to
-# headings); it goes to focus mode as the focus enters a field, and says so
-# (or says nothing, when it is in focus mode already); as the page finishes
-# loading it may go back and forth once more. Typing waits until the field
-# has been heard since the step, Orca has said nothing more for a second,
-# and the last mode it said is focus mode, up to ~30 s.
+# Orca has said nothing more for a second: a player who heard a page load
+# goes on then.
 settled() {
     local before after
     before=$(heard_lines | wc -l)
@@ -165,18 +166,34 @@ settled() {
     after=$(heard_lines | wc -l)
     [ "$before" = "$after" ]
 }
-in_field() { # WHAT
-    [ "$mode" = page ] || return 0
+# Orca's own log line by line, as it stands now.
+log_lines() {
+    tr -d '\r' <"$log"
+}
+# Types TEXT into the focused field as a person does: a moment after the
+# field was heard, whatever Orca said or did not say about its mode. Then
+# Orca's own log must show that it passed every key to the page (none taken
+# as a command of its browse mode, where digits go to headings) and that the
+# field received every character, in order, up to ~30 s on a busy machine.
+type_into_field() { # TEXT WHAT
+    local mark got consumed
+    sleep 1
+    mark=$(($(log_lines | wc -l) + 1))
+    heard_lines >"$spoken"
+    from=$(wc -l <"$spoken")
+    xdotool type --delay 40 -- "$1"
     for _ in $(seq 300); do
-        heard_lines >"$spoken"
-        if [ "$(grep -E '^(Focus|Browse) mode' "$spoken" | tail -n 1)" = 'Focus mode' ] \
-            && tail -n +"$((from + 1))" "$spoken" | grep -E -- "$field" >/dev/null && settled \
-            && [ "$(heard_lines | grep -E '^(Focus|Browse) mode' | tail -n 1)" = 'Focus mode' ]; then
-            return 0
-        fi
+        got=$(log_lines | tail -n +"$mark" \
+            | sed -n "s/.*EVENT MANAGER: object:text-changed:insert for \[$field | [^]]*\] in .* ([0-9]*, [0-9]*, \(.*\))\$/\1/p" \
+            | tr -d '\n')
+        [ "$got" = "$1" ] && break
         sleep 0.1
     done
-    fail "$1: Orca never went to focus mode in the field"
+    consumed=$(log_lines | tail -n +"$mark" | awk '
+        /^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: / { key = $0; sub(/^.*EVENT: /, "", key); sub(/ vvvvv$/, "", key) }
+        /CONSUME:  True/ { print key }')
+    [ -z "$consumed" ] || fail "$2: Orca took typed keys as its own commands: $consumed"
+    [ "$got" = "$1" ] || fail "$2: the field received \"$got\" of \"$1\""
 }
 
 rules_end='зробити останній хід'
@@ -223,13 +240,14 @@ user_pref("browser.translations.automaticallyPopup", false);
 user_pref("browser.newtab.preload", false);
 user_pref("browser.newtabpage.enabled", false);
 PREFS
-        # Firefox starts on a page of one button to the game, which the
-        # player presses once Orca has read it: while Firefox itself starts, Orca
-        # 43 may take its events for those of an application that then goes
-        # (Firefox renames itself), and forgets later, the first time a
-        # window of the page is activated, that it was in focus mode; a
-        # page that loads at once with the browser met that in the play
-        # window's field. A player's browser has started long before.
+        # A player's browser has started long before, on a page of its own:
+        # here one of one button to the game. The player opens the game from
+        # the address bar, or presses that button (`opened_by`), once Orca
+        # has read the page. While Firefox itself starts, Orca 43 may take its
+        # events for those of an application that then goes (Firefox renames
+        # itself), and forgets later, the first time a window of the page is
+        # activated, that it was in focus mode: the game must hold up to
+        # that wherever it puts the focus in a field.
         mkdir -p "$work/launcher"
         printf '<!doctype html>\n<html lang="en">\n<title>start</title>\n<form action="%s"><button autofocus>Rimo</button></form>\n' \
             "$address" \
@@ -237,7 +255,9 @@ PREFS
         serve_folder "$work/launcher" launcher
         launcher=$served
         [ -n "$launcher" ] || fail "the page before the game is not served"
-        GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" --kiosk "$launcher"
+        kiosk=()
+        [ "$opened_by" = launcher ] && kiosk=(--kiosk)
+        GNOME_ACCESSIBILITY=1 background firefox-esr --no-remote --profile "$work/firefox" "${kiosk[@]}" "$launcher"
     else
         background chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu \
             --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
@@ -258,7 +278,14 @@ if [ "$mode" = page ] && [ "$browser" = firefox ]; then
     # Orca 43 says the page has loaded, Orca 48 the focused button.
     heard "Finished loading start|Rimo $button" "the page before the game"
     until settled; do :; done
-    step Return
+    if [ "$opened_by" = launcher ]; then
+        step Return
+    else
+        step ctrl+l
+        heard "$address|[Aa]ddress|[Ss]earch" "the address bar"
+        until settled; do :; done
+        step "type:$address" Return
+    fi
 fi
 
 echo "== the setup window opens: its rules"
@@ -267,8 +294,11 @@ heard "$rules_end" "the rules"
 heard "Кількість предметів $field" "the first field"
 
 echo "== a filled field is read whole"
-in_field "the first field"
-step type:20 Tab type:20 Tab
+type_into_field 20 "the pile field"
+step Tab
+heard "По скільки брати $field" "the limit field"
+type_into_field 20 "the limit field"
+step Tab
 heard "Розпочати гру $button"
 step shift+Tab shift+Tab
 heard '20 selected' "the pile field"
@@ -277,17 +307,25 @@ echo "== Start: the play window says its count and whose turn it is"
 step Tab Tab Return
 heard "$play_window"
 heard 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
-heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
+heard "Скільки взяти $field" "the take field"
+# On a page the focus comes into the field by way of the window itself;
+# Orca reads a window that has the focus by its name and description (its
+# state), and one the focus has already left for its field by the text it
+# shows and its description: the state once, or twice.
+most=1
+[ "$mode" = page ] && most=2
+heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening" "$most"
 
 echo "== a move: the count and the next player"
-in_field "the take"
-step type:3 Tab Return
+type_into_field 3 "the take after Start"
+step Tab Return
 heard 'залишилось 17 предметів\.? Другий гравець' "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
 step shift+Tab
-in_field "the take"
-step type:99 Tab Return
+heard "Скільки взяти $field" "the take field"
+type_into_field 99 "the take after a move"
+step Tab Return
 heard 'брати не більше 20' "the refusal"
 heard_once 'брати не більше 20' "the refusal"
 step Return
@@ -296,8 +334,9 @@ not_heard 'Розпочати гру' "the return from the refusal"
 
 echo "== text that is no number: the error box once, then where the focus is"
 step shift+Tab
-in_field "the take"
-step type:x Tab Return
+heard "Скільки взяти $field" "the take field"
+type_into_field x "the take after the refusal"
+step Tab Return
 heard 'is an invalid integer' "the error box"
 heard_once 'is an invalid integer' "the error box"
 step Return
@@ -306,8 +345,9 @@ not_heard 'Розпочати гру' "the return from the error box"
 
 echo "== the winning move: the result"
 step shift+Tab
-in_field "the take"
-step type:16 Tab Return
+heard "Скільки взяти $field" "the take field"
+type_into_field 16 "the take after the error box"
+step Tab Return
 heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
 
 echo "== after the game: back to the setup window by keyboard"
@@ -320,4 +360,4 @@ heard "$setup_window" "the way back"
 heard "Розпочати гру $button" "the way back"
 
 heard_lines >"$spoken"
-echo "speech ($mode): all heard; what Orca said is in $spoken"
+echo "speech ($mode): all heard, every key typed reached its field; what Orca said is in $spoken"

@@ -106,6 +106,11 @@ class PuppeteerPage {
         await element.click();
     }
 
+    // A click at a point of the page (`at`: x and y).
+    clickAt(at) {
+        return this.page.mouse.click(at.x, at.y);
+    }
+
     async press(key, {shift = false, control = false} = {}) {
         const modifiers = [...(shift ? ['Shift'] : []), ...(control ? ['Control'] : [])];
         for (const modifier of modifiers)
@@ -222,7 +227,10 @@ class WebDriverPage {
     // take CSS zoom into account (the narrow page's scale), so the pointer
     // goes to the middle of the element's box as drawn, once it is in view.
     async click(selector) {
-        const at = await this.whereSeen(selector);
+        await this.clickAt(await this.whereSeen(selector));
+    }
+
+    async clickAt(at) {
         await this.session.perform([{
             type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'}, actions: [
                 {type: 'pointerMove', origin: 'viewport', x: at.x, y: at.y},

@@ -134,8 +134,12 @@ async function box(page) {
 }
 
 // The box has gone, and the windows behind it are back.
+// The box answered: gone, the windows behind it back, and the focus on a
+// control of one of them again (it follows the box once the page has been
+// drawn without it, and may pass by the window's frame on its way in).
 const boxGone = (page) => until(page, () => !document.querySelector('dialog[open]')
-    && !document.querySelector('.desktop')?.inert);
+    && !document.querySelector('.desktop')?.inert && document.activeElement?.closest('.window')
+    && !document.activeElement.matches('.window'));
 
 // Makes one of the page's own operations throw, once: `what` is the focus
 // of an element, the text of a node or the value of a field, written; on
@@ -219,6 +223,23 @@ describe(`the site in ${engineName}`, () => {
         // The focus never falls to the page itself.
         assert.equal(await focused(page), 'TForm2-Edit1');
         await page.screenshot(join(shots, `${engineName}-play-over.png`));
+        await quiet(page);
+    });
+
+    // The play window opens with the focus on its way into the field: what
+    // the player types at once lands there all the same, as it does once
+    // the focus has arrived.
+    test('keeps every digit typed as the play window opens', async () => {
+        const page = await open();
+        await typeInto(page, 'TForm1-Edit1', '20');
+        await typeInto(page, 'TForm1-Edit2', '3');
+        await page.press('Tab');
+        await page.press('Enter');
+        await page.type('3');
+        await until(page, () => document.getElementById('TForm2-Edit1').value === '3');
+        await page.press('Tab');
+        await page.press('Enter');
+        await until(page, () => document.getElementById('TForm2-Label5').textContent === '17');
         await quiet(page);
     });
 
@@ -398,6 +419,51 @@ describe(`the site in ${engineName}`, () => {
         await page.press('F4', {shift: true});
         await until(page, () => !document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
         assert.equal(await focused(page), 'TForm1-Button1');
+        await quiet(page);
+    });
+
+    // However a window is clicked, the keyboard stays in it, as on a desktop,
+    // where a click on a window activates it: on a disabled button (which
+    // some engines send no event), a label, the caption, the bare client
+    // area. A click beside both windows may leave it on the page; Tab,
+    // Shift+Tab and F6 bring it back to the window last used.
+    test('keeps the focus in a window wherever it is clicked, and brings it back from the page', async () => {
+        const page = await open();
+        await startGame(page, '2', '3');
+        await take(page, '2');
+        await until(page, () => document.getElementById('TForm2-Button1').disabled);
+        assert.equal(await focused(page), 'TForm2-Edit1');
+        const inside = async (selector) => {
+            const box = await page.rectOf(selector);
+            return {x: Math.round(box.right - 6), y: Math.round(box.bottom - 6)};
+        };
+        // The focus may pass by the frame on its way in.
+        const focusedIn = (id) => until(page, (id) => document.activeElement.id !== id.split('-')[0]
+                                        && document.activeElement.id, id).then(() => focused(page));
+        for (const selector of ['#TForm2-Button1', '#TForm2-Label6', '#TForm2-Label5', '#TForm2 .caption']) {
+            await page.click(selector);
+            assert.equal(await focusedIn('TForm2-Edit1'), 'TForm2-Edit1', selector);
+        }
+        await page.clickAt(await inside('#TForm2 .client'));
+        assert.equal(await focusedIn('TForm2-Edit1'), 'TForm2-Edit1', 'the client area');
+        // The other window, by its rules: its own focus comes back.
+        await page.click('#TForm1-Label1');
+        assert.equal(await focusedIn('TForm1-Button1'), 'TForm1-Button1', 'the setup window');
+
+        const onPage = () => page.evaluate(() => document.activeElement === document.body);
+        const beside = {x: 5, y: Math.round((await page.evaluate(() => innerHeight)) - 5)};
+        assert.equal(await page.evaluate(({x, y}) => document.elementFromPoint(x, y)?.closest('.window'), beside),
+                     null);
+        for (const [window, from, key, shift] of [['TForm2', 'TForm2-Edit1', 'Tab', false],
+                                                 ['TForm1', 'TForm1-Button1', 'Tab', true],
+                                                 ['TForm2', 'TForm2-Edit1', 'F6', false]]) {
+            await page.clickAt(await inside(`#${window} .client`));
+            assert.equal(await focusedIn(from), from);
+            await page.clickAt(beside);
+            assert.equal(await onPage(), true, 'a click beside the windows');
+            await page.press(key, {shift});
+            assert.equal(await focusedIn(from), from, `${shift ? 'Shift+' : ''}${key} from the page`);
+        }
         await quiet(page);
     });
 

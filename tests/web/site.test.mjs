@@ -164,18 +164,27 @@ async function answer(page, button) {
     await page.waitForSelector('dialog[open]', {hidden: true});
 }
 
-// Once a box has gone, its close event (a task later) gives the windows
-// behind it back, the focus with them.
+// Once a box has gone, the windows behind it are back, and the focus follows
+// once the page has been drawn without the box.
 async function windowsBack(page) {
     await page.waitForFunction(() => !document.querySelector('dialog[open]')
-        && document.querySelector('.desktop').inert === false, {timeout: 10000});
+        && document.querySelector('.desktop').inert === false && document.activeElement?.closest('.window')
+        && !document.activeElement.matches('.window'),
+    {timeout: 10000});
 }
 
 async function noBox(page) {
     return (await page.$('dialog[open]')) === null;
 }
 
-const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+// The focus, once it has arrived: on its way into a window it passes by the
+// window's frame, which never keeps it.
+const focusArrived = (page) => page.waitForFunction(() => !document.activeElement?.matches('.window'),
+                                                    {timeout: 10000});
+const focusedId = async (page) => {
+    await focusArrived(page);
+    return page.evaluate(() => document.activeElement?.id ?? '');
+};
 const selection = (field) => field.evaluate((e) => [e.selectionStart, e.selectionEnd]);
 
 // The program has ended: no window, and a way to start again.
@@ -769,6 +778,7 @@ describe('the site', () => {
             const stacked = await page.evaluate(
                 () => getComputedStyle(document.documentElement).getPropertyValue('--layout').trim() === 'stacked');
             const inView = async (how) => {
+                await focusArrived(page);
                 const box = await page.evaluate(() => {
                     const rect = document.activeElement.getBoundingClientRect();
                     return {id: document.activeElement.id || document.activeElement.textContent,
@@ -1253,6 +1263,7 @@ describe('the site', () => {
         // the text's; the focused field ringed.
         const frames = await page.$$eval('.window', (all) => all.map((e) => getComputedStyle(e).borderTopColor));
         assert.notEqual(frames[0], frames[1]);
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
         assert.notEqual(await page.$eval('#TForm2-Edit1', (e) => getComputedStyle(e).outlineStyle), 'none');
         await shot(page, 'forced-colours.png');
         await take(page, 'x');
