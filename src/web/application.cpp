@@ -132,10 +132,7 @@ Application::Application()
                 m_active->returned();
         });
     });
-    // A click after a box decides where the focus goes itself.
-    on(window(), "pointerdown", [this](const val &) { m_refocusing = false; });
     on(window(), "keydown", [this](const val &event) {
-        refocusNow();
         const std::string key = keyOf(event);
         if (key == "F6" && !event["altKey"].as<bool>())
             switchWindow(event);
@@ -164,14 +161,14 @@ void Application::off(int listener)
         unlisten(listener);
 }
 
-void Application::afterPaint(Handler handler)
+void Application::afterPaint(Handler handler, int milliseconds)
 {
     const int listener = ++m_lastListener;
     m_handlers.emplace(listener, [this, listener, handler = std::move(handler)](const val &event) {
         m_handlers.erase(listener);
         handler(event);
     });
-    rimo::web::afterPaint(listener);
+    rimo::web::afterPaint(listener, milliseconds);
 }
 
 void Application::dispatch(int listener, const val &event)
@@ -239,29 +236,7 @@ void Application::setBehindBox(bool behind)
 
 void Application::refocus()
 {
-    // Once the page has been drawn without the box. In the same task,
-    // Chromium tells a screen reader of the box gone only after the focus
-    // went back, and Orca then moves to the focused control in silence and
-    // takes the focus's own news for old (after OK it said only "return",
-    // in 10 of 10 games); the box kept until then, Firefox reports the
-    // focus while the box is still the active window, and Orca says nothing
-    // of it either. A key pressed meanwhile takes the focus back first
-    // (refocusNow), so that it reaches what it was meant for; a click
-    // meanwhile puts it where it puts it.
-    m_refocusing = true;
-    afterPaint([this](const val &) { refocusNow(); });
-}
-
-void Application::refocusNow()
-{
-    if (!m_refocusing)
-        return;
-    m_refocusing = false;
-    // Something else took it meanwhile (a script, an assistive technology).
-    const val focused = document()["activeElement"];
-    if (std::any_of(m_forms.begin(), m_forms.end(), [&focused](const Form *form) { return form->contains(focused); }))
-        return;
-    if (m_active && m_active->shown() && !m_boundary.busy())
+    if (m_active && m_active->shown())
         m_active->activate();
 }
 

@@ -38,8 +38,9 @@ public:
     int on(const val &target, std::string_view type, Handler handler);
     void off(int listener);
     // Runs `handler` once, when the page has been drawn after what changed
-    // so far (and assistive technologies told of it).
-    void afterPaint(Handler handler);
+    // so far (and assistive technologies told of it), and `milliseconds`
+    // more have gone.
+    void afterPaint(Handler handler, int milliseconds = 0);
     // Every event of the page comes here, with its listener's number.
     void dispatch(int listener, const val &event);
 
@@ -61,7 +62,6 @@ public:
     // A box was answered: the window that was active is again, with the
     // keyboard where it was.
     void refocus();
-    void refocusNow();
     // Places the windows for the page's size, as the style sheet lays them.
     void layOut();
     // Whether the style sheet lays the windows one above the other, for the
@@ -103,7 +103,6 @@ private:
     int m_front = 0;
     bool m_stacked = false; // as the windows were last placed
     bool m_ended = false;
-    bool m_refocusing = false; // a box was answered, the focus not yet back
 };
 
 } // namespace rimo::web

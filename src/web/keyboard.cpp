@@ -191,7 +191,7 @@ void KeyboardRules::focusWindow(bool intoView)
     // whole games typed a second after each window was heard: straight into
     // the field, the first digit in the play window was Orca's in the first
     // game in Firefox opened from its address bar; by the frame, every digit
-    // reached its field in every game (13 in Firefox, 10 in Chromium).
+    // reached its field in every game (24 in Firefox, 12 in Chromium).
     m_entering = intoView ? Entering::IntoView : Entering::InPlace;
     if (intoView)
         focusInView(m_frame);

@@ -164,10 +164,11 @@ async function answer(page, button) {
     await page.waitForSelector('dialog[open]', {hidden: true});
 }
 
-// Once a box has gone, the windows behind it are back, and the focus follows
-// once the page has been drawn without the box.
+// Once a box has gone, the windows behind it are back, the focus with them
+// (it may pass by a window's frame on its way in), and the box has left the
+// page (a while after it closed).
 async function windowsBack(page) {
-    await page.waitForFunction(() => !document.querySelector('dialog[open]')
+    await page.waitForFunction(() => !document.querySelector('dialog')
         && document.querySelector('.desktop').inert === false && document.activeElement?.closest('.window')
         && !document.activeElement.matches('.window'),
     {timeout: 10000});
@@ -417,8 +418,10 @@ describe('the site', () => {
         });
         assert.equal(opened, 200);
         // The player goes on: the browser's own place to start Tab from no
-        // longer lies in the last box.
+        // longer lies in the last box, which leaves the page a while after
+        // it closed.
         await (await takeField(page)).click();
+        await page.waitForFunction(() => !document.querySelector('dialog'), {timeout: 10000});
         const cdp = await page.createCDPSession();
         await cdp.send('HeapProfiler.collectGarbage');
         await cdp.send('HeapProfiler.collectGarbage');
