@@ -65,8 +65,8 @@ public:
     void start(std::string_view countText, std::string_view limitText, PlayWindow &window);
 
     // Does nothing once the game is over. Only the upper bound of a take is
-    // checked. A move that would take the
-    // count out of the 32-bit range is refused like a take above P.
+    // checked. A move that would take the count out of the 32-bit range is
+    // refused like a take above P.
     void move(PlayWindow &window);
 
 private:

@@ -2,9 +2,10 @@
 
 // The edge to the page: a value of the page held from C++ (`val`), and the
 // few things done to its elements. The project's own rather than Emscripten's
-// embind, whose runtime alone would weigh more than the whole program. A `val` is a number into a table of
-// values on the page's side (dom.js); copies share the value, and the last
-// one to go lets the page forget it. Texts go in and out as UTF-8.
+// embind, whose runtime alone would weigh more than the whole program. A
+// `val` is a number into a table of values on the page's side (dom.js);
+// copies share the value, and the last one to go lets the page forget it.
+// Texts go in and out as UTF-8.
 // What only crosses to the page is noexcept: nothing is thrown there, so a
 // call needs no exception wrapper, which would cost a crossing of its own.
 // What the page throws stays on its side: the crossing gives a harmless
