@@ -161,14 +161,14 @@ void Application::off(int listener)
         unlisten(listener);
 }
 
-void Application::afterPaint(Handler handler, int milliseconds)
+void Application::afterPaint(Handler handler)
 {
     const int listener = ++m_lastListener;
     m_handlers.emplace(listener, [this, listener, handler = std::move(handler)](const val &event) {
         m_handlers.erase(listener);
         handler(event);
     });
-    rimo::web::afterPaint(listener, milliseconds);
+    rimo::web::afterPaint(listener);
 }
 
 void Application::dispatch(int listener, const val &event)

@@ -38,9 +38,8 @@ public:
     int on(const val &target, std::string_view type, Handler handler);
     void off(int listener);
     // Runs `handler` once, when the page has been drawn after what changed
-    // so far (and assistive technologies told of it), and `milliseconds`
-    // more have gone.
-    void afterPaint(Handler handler, int milliseconds = 0);
+    // so far (and assistive technologies told of it).
+    void afterPaint(Handler handler);
     // Every event of the page comes here, with its listener's number.
     void dispatch(int listener, const val &event);
 

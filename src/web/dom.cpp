@@ -24,7 +24,7 @@ bool rimo_val_instance_of(int object, int constructor) noexcept;
 void rimo_listen(int target, const char *type, std::size_t length, int id) noexcept;
 void rimo_unlisten(int id) noexcept;
 int rimo_page_error() noexcept;
-void rimo_after_paint(int id, int milliseconds) noexcept;
+void rimo_after_paint(int id) noexcept;
 }
 
 namespace rimo::web {
@@ -257,9 +257,9 @@ void unlisten(int id) noexcept
     rimo_unlisten(id);
 }
 
-void afterPaint(int id, int milliseconds) noexcept
+void afterPaint(int id) noexcept
 {
-    rimo_after_paint(id, milliseconds);
+    rimo_after_paint(id);
 }
 
 } // namespace rimo::web

@@ -140,8 +140,7 @@ val copyOfTemplate(std::string_view id) noexcept;
 void listen(const val &target, std::string_view type, int id) noexcept;
 void unlisten(int id) noexcept;
 // Sends one event, with nothing in it, to rimo_dispatch with `id` once the
-// page has been drawn after what was changed so far, and `milliseconds` more
-// have gone.
-void afterPaint(int id, int milliseconds = 0) noexcept;
+// page has been drawn after what was changed so far.
+void afterPaint(int id) noexcept;
 
 } // namespace rimo::web

@@ -32,10 +32,11 @@ val find(const val &in, std::string_view selector)
 // message box has neither. Both are plain dialogs: a screen reader reads a
 // box once, its title and its text, as the focus enters it.
 //
-// However it is answered, the windows behind it are given back, the focus
-// goes where it goes next, and the box closes: its handlers go, and with them
-// the last reference the program kept to it but the one that takes it off
-// the page a while later.
+// However it is answered, the windows behind it are given back first, with
+// the focus where it goes next, and only then does the box leave the page:
+// a screen reader hears the focus arrive rather than the box go. Its
+// handlers go with it, and with them the last reference the program kept
+// to it.
 val makeBox(Application &application, const std::string &key, std::string_view text, bool error, Answer answer)
 {
     const val dialog = copyOfTemplate("box");
@@ -68,23 +69,9 @@ val makeBox(Application &application, const std::string &key, std::string_view t
         for (const int listener : *listeners)
             application.off(listener);
         answer(ok);
-        // Closed without close(), which in some browsers (WebKit) takes the
+        // Taken off the page, not closed: WebKit, closing it, takes the
         // focus back to where it was before the box opened.
-        setAttribute(dialog, "data-answered", "");
-        dialog.call("removeAttribute", val("open"));
-        // Out of the page only a while later. Orca, finding the control it
-        // was on gone from the page, moves in silence to whatever has the
-        // focus by the time it looks, and then takes the news of that focus
-        // for old: it said nothing of the return after OK (Chromium, which
-        // tells of a box gone before it tells where the focus went in the
-        // same task, in 10 of 10 games; Firefox too, with the box gone a
-        // frame after the focus came back). Kept until Orca has heard where
-        // the focus went, the closed box is not seen, not reached and
-        // takes no focus meanwhile.
-        if (application.ended())
-            dialog.call("remove");
-        else
-            application.afterPaint([dialog](const val &) { dialog.call("remove"); }, 1000);
+        dialog.call("remove");
     };
     const auto on = [&application, listeners](const val &target, std::string_view type, Application::Handler handler) {
         listeners->push_back(application.on(target, type, std::move(handler)));

@@ -335,6 +335,29 @@ not_heard 'Розпочати гру' "the return from the refusal"
 echo "== text that is no number: the error box once, then where the focus is"
 step shift+Tab
 heard "Скільки взяти $field" "the take field"
+if [ "$mode" = page ]; then
+    # The player goes to another program and comes back: the field takes
+    # the digits all the same. The window that has the keyboard is read
+    # from the X server.
+    focused_window() {
+        xdotool getwindowfocus getwindowname 2>/dev/null
+    }
+    until_focused() { # PATTERN WHAT
+        for _ in $(seq 300); do
+            focused_window | grep -E -- "$1" >/dev/null && return 0
+            sleep 0.1
+        done
+        fail "$2: the keyboard never went to \"$1\" (it is in \"$(focused_window)\")"
+    }
+    xmessage -title other-program 'another program' </dev/null >>"$work/processes.log" 2>&1 &
+    other=$!
+    until_focused '^other-program$' "another program"
+    step
+    kill "$other"
+    wait "$other" 2>/dev/null
+    until_focused 'rimo' "back from another program"
+    heard "Скільки взяти $field" "the take field, back from another program"
+fi
 type_into_field x "the take after the refusal"
 step Tab Return
 heard 'is an invalid integer' "the error box"
