@@ -77,7 +77,9 @@ flip_byte "$work/dist/rimo.exe" 1024
 verify_windows "$work/dist/rimo.exe" && fail "a changed executable still verifies"
 msibuild "$work/dist/rimo.msi" -s 'Rimo (changed)' 2>/dev/null || fail "cannot change the installer"
 verify_windows "$work/dist/rimo.msi" && fail "a changed installer still verifies"
-sed -i '1s/^./0/' "$work/dist/SHA256SUMS"
+# The first digit of the first checksum, changed whatever it was (a 0 made
+# 0 would change nothing, one run in sixteen).
+sed -i -e '1{s/^0/1/;t' -e 's/^./0/' -e '}' "$work/dist/SHA256SUMS"
 gpgv --keyring "$work/release-key.gpg" "$work/dist/SHA256SUMS.asc" "$work/dist/SHA256SUMS" 2>/dev/null \
     && fail "changed checksums still verify"
 echo "ok: a changed executable, installer and SHA256SUMS each fail"
