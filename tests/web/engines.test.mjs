@@ -437,9 +437,12 @@ describe(`the site in ${engineName}`, () => {
             const box = await page.rectOf(selector);
             return {x: Math.round(box.right - 6), y: Math.round(box.bottom - 6)};
         };
-        // The focus may pass by the frame on its way in.
-        const focusedIn = (id) => until(page, (id) => document.activeElement.id !== id.split('-')[0]
-                                        && document.activeElement.id, id).then(() => focused(page));
+        // The focus may pass by the frame on its way in: once it is on `id`
+        // (or never, 15 s later), where it is.
+        const focusedIn = async (id) => {
+            await until(page, (id) => document.activeElement?.id === id, id).catch(() => {});
+            return focused(page);
+        };
         for (const selector of ['#TForm2-Button1', '#TForm2-Label6', '#TForm2-Label5', '#TForm2 .caption']) {
             await page.click(selector);
             assert.equal(await focusedIn('TForm2-Edit1'), 'TForm2-Edit1', selector);
@@ -452,8 +455,8 @@ describe(`the site in ${engineName}`, () => {
 
         const onPage = () => page.evaluate(() => document.activeElement === document.body);
         const beside = {x: 5, y: Math.round((await page.evaluate(() => innerHeight)) - 5)};
-        assert.equal(await page.evaluate(({x, y}) => document.elementFromPoint(x, y)?.closest('.window'), beside),
-                     null);
+        assert.equal(await page.evaluate(({x, y}) => Boolean(document.elementFromPoint(x, y)?.closest('.window')),
+                                         beside), false);
         for (const [window, from, key, shift] of [['TForm2', 'TForm2-Edit1', 'Tab', false],
                                                  ['TForm1', 'TForm1-Button1', 'Tab', true],
                                                  ['TForm2', 'TForm2-Edit1', 'F6', false]]) {
