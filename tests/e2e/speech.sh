@@ -34,6 +34,12 @@ fail() {
     exit 1
 }
 
+# Orca is one per user: each start ends every other Orca of the user, whatever
+# session it reads. So a run waits for any other run of this test on the
+# machine (another build's, say) to end before it starts its own.
+exec {screen_reader_lock}>"${TMPDIR:-/tmp}/rimo-screen-reader.lock"
+flock -w 240 "$screen_reader_lock" || fail "another screen-reader test ran for four minutes and did not end"
+
 rm -rf "$work"
 mkdir -p "$work/home" "$work/config/speech-dispatcher" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -64,7 +70,7 @@ stop_session() {
 trap stop_session EXIT
 
 background() { # COMMAND...: started, its output logged, and stopped at the end
-    "$@" </dev/null >>"$work/processes.log" 2>&1 &
+    "$@" </dev/null >>"$work/processes.log" 2>&1 {screen_reader_lock}>&- &
     pids=("$!" "${pids[@]}")
 }
 

@@ -83,6 +83,20 @@ stop_probe() {
     wait "$probe_pid" 2>/dev/null
     probe_pid=
 }
+# Wine's server ended, and every Windows process of the prefix with it. A
+# process killed while it was still starting may have found no server and
+# started one of its own, which then waits for clients that never come and
+# never ends (seen on two busy cores: the probe stopped just after it
+# started, and `wineserver -w` waited out the test's whole time). So the kill
+# is repeated until the server is gone.
+wine_down() {
+    local _
+    for _ in 1 2 3 4 5 6; do
+        /usr/lib/wine/wineserver -k 2>/dev/null
+        timeout 10 /usr/lib/wine/wineserver -w && return 0
+    done
+    fail "Wine's server does not end"
+}
 probe() { # COMMAND ARG...: prints the answer, returns the probe's status
     local IFS=$'\t' line
     printf '%s\n' "$*" >&"$probe_in"
@@ -349,8 +363,7 @@ set_dpi() { # DPI [WIDTHxHEIGHT]
     stop_probe
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${2:-1280x1024}" /f >/dev/null 2>&1
-    /usr/lib/wine/wineserver -k 2>/dev/null
-    /usr/lib/wine/wineserver -w
+    wine_down
     start_probe
 }
 
@@ -492,8 +505,7 @@ prepare() {
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x1024 /f >/dev/null 2>&1
     # Read when Wine starts: it starts again.
-    /usr/lib/wine/wineserver -k 2>/dev/null
-    /usr/lib/wine/wineserver -w
+    wine_down
 }
 
 # What a part needs before it starts: the game running, with a game of 20
@@ -1178,8 +1190,7 @@ part_planted_dlls() { # no DLL put beside the game is loaded
 part_narrow_faces() { # the narrow faces hidden: Arial narrowed
     precondition none
     stop_probe
-    /usr/lib/wine/wineserver -k 2>/dev/null
-    /usr/lib/wine/wineserver -w
+    wine_down
     if [ "$(id -u)" -eq 0 ]; then
         unshare -m --propagation private bash "${BASH_SOURCE[0]}" "$rimo" "$probe_exe" "$xhelper" "$work" "$i686_exe" "$layout_table" \
             --narrow-faces-hidden || fail "the play window in the narrowed face"
@@ -1194,7 +1205,7 @@ run_part() { # NAME
     local fn=part_${1//-/_}
     [ "$1" = prefix ] || declare -F "$fn" >/dev/null || fail "no part $1 in this script"
     stop_probe
-    /usr/lib/wine/wineserver -k 2>/dev/null
+    wine_down
     prepare
     start_probe
     [ "$1" = prefix ] && return 0
