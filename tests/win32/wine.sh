@@ -93,7 +93,7 @@ wine_down() {
     local _
     for _ in 1 2 3 4 5 6; do
         /usr/lib/wine/wineserver -k 2>/dev/null
-        timeout 10 /usr/lib/wine/wineserver -w && return 0
+        timeout 5 /usr/lib/wine/wineserver -w && return 0
     done
     fail "Wine's server does not end"
 }
