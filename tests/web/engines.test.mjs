@@ -198,6 +198,9 @@ describe(`the site in ${engineName}`, () => {
             await page.screenshot(join(shots, `${engineName}-start-${viewport.width}x${viewport.height}.png`));
             assert.ok(frame.left >= 0 && frame.right <= width + 1, JSON.stringify(frame));
             await startGame(page, '20', '3');
+            // Taken as the player sees it once the focus is in the take field
+            // (it may pass by the window's frame on its way in).
+            await until(page, () => document.activeElement?.id === 'TForm2-Edit1');
             await page.screenshot(join(shots, `${engineName}-play-${viewport.width}x${viewport.height}.png`));
             await quiet(page);
             });
