@@ -298,12 +298,13 @@ bool Application::onPage() const
     });
 }
 
-void Application::returnFromPage(const val &event)
+bool Application::returnFromPage(const val &event)
 {
     if (!onPage() || !m_active || !m_active->shown())
-        return;
+        return false;
     event.call<void>("preventDefault");
     m_active->activate();
+    return true;
 }
 
 void Application::switchWindow(const val &event)
@@ -315,11 +316,8 @@ void Application::switchWindow(const val &event)
     }
     // From the page itself (a click beside the windows), back to the window
     // last used.
-    if (onPage() && m_active && m_active->shown()) {
-        event.call<void>("preventDefault");
-        m_active->activate();
+    if (returnFromPage(event))
         return;
-    }
     std::vector<Form *> shown;
     for (Form *form : m_forms)
         if (form->shown())

@@ -86,9 +86,9 @@ private:
     void switchWindow(const val &event);
     // The focus is on the page, in no window and no box: a click beside the
     // windows put it there. Tab and Shift+Tab (`event`) bring it back to the
-    // window last used.
+    // window last used; whether they did.
     bool onPage() const;
-    void returnFromPage(const val &event);
+    bool returnFromPage(const val &event);
 
     std::string m_title;
     val m_status = val::null();

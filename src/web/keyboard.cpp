@@ -218,8 +218,8 @@ void KeyboardRules::enterNow()
 
 void KeyboardRules::returned()
 {
-    const val focused = document()["activeElement"];
-    if (!idOf(focused) || !m_rules->isField(*idOf(focused)))
+    const std::optional<ControlId> focused = idOf(document()["activeElement"]);
+    if (!focused || !m_rules->isField(*focused))
         return;
     // As it enters a window, a field is entered by way of the frame.
     m_entering = Entering::InPlace;
