@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace rimo {
 
@@ -17,12 +18,27 @@ int placeAlong(int designed, int length, int areaStart, int areaLength)
     return static_cast<int>(start);
 }
 
+// The start of a length centred over another, kept within the int range.
+int centredAlong(int overStart, int overLength, int length)
+{
+    const std::int64_t start = std::int64_t{overStart} + (std::int64_t{overLength} - length) / 2;
+    return static_cast<int>(std::clamp<std::int64_t>(start, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 Point placeWithin(Point designed, Size frame, Area area)
 {
     return {placeAlong(designed.x, frame.width, area.topLeft.x, area.size.width),
             placeAlong(designed.y, frame.height, area.topLeft.y, area.size.height)};
+}
+
+Point placeOver(Area over, Size frame, Area area)
+{
+    return placeWithin({centredAlong(over.topLeft.x, over.size.width, frame.width),
+                        centredAlong(over.topLeft.y, over.size.height, frame.height)},
+                       frame, area);
 }
 
 } // namespace rimo

@@ -33,4 +33,9 @@ inline constexpr Point PlayDesignedPosition{704, 223};
 // keeps its top-left corner inside it (its title bar stays reachable).
 Point placeWithin(Point designed, Size frame, Area area);
 
+// The top-left corner for a frame of `frame` size centred over `over` (a box
+// over the window it belongs to), moved as placeWithin moves it to lie inside
+// `area`.
+Point placeOver(Area over, Size frame, Area area);
+
 } // namespace rimo

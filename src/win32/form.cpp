@@ -3,7 +3,6 @@
 #include "accessibility.h"
 #include "application.h"
 #include "dpi.h"
-#include "placement.h"
 #include "texts.h"
 #include "utf16.h"
 #include "windowobject.h"
@@ -134,10 +133,7 @@ void Form::placeOnWorkArea(POINT wanted)
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
-    const RECT &work = monitor.rcWork;
-    const rimo::Point placed = rimo::placeWithin(
-        {wanted.x, wanted.y}, {frame.right - frame.left, frame.bottom - frame.top},
-        {{work.left, work.top}, {work.right - work.left, work.bottom - work.top}});
+    const rimo::Point placed = rimo::placeWithin({wanted.x, wanted.y}, areaOf(frame).size, areaOf(monitor.rcWork));
     SetWindowPos(m_window, nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

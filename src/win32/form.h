@@ -7,6 +7,7 @@
 #include "gdiobject.h"
 #include "keyboard.h"
 #include "layouts.h"
+#include "placement.h"
 
 #include <windows.h>
 
@@ -15,6 +16,12 @@
 #include <string_view>
 
 namespace rimo::win32 {
+
+// A rectangle of the screen as the core's placement rules take it.
+inline rimo::Area areaOf(const RECT &rect)
+{
+    return {{rect.left, rect.top}, {rect.right - rect.left, rect.bottom - rect.top}};
+}
 
 class Application;
 

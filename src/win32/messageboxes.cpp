@@ -51,18 +51,15 @@ LRESULT CALLBACK placeBox(int code, WPARAM wParam, LPARAM lParam) noexcept
             placeOver = nullptr;
             RECT frame;
             GetWindowRect(box, &frame);
-            const LONG width = frame.right - frame.left;
-            const LONG height = frame.bottom - frame.top;
-            LONG left = over.left + (over.right - over.left - width) / 2;
-            LONG top = over.top + (over.bottom - over.top - height) / 2;
+            // Centred over its window, on the work area of that window's
+            // monitor.
             MONITORINFO monitor{};
             monitor.cbSize = sizeof monitor;
             if (GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor)) {
-                const RECT &work = monitor.rcWork;
-                left = std::max(work.left, std::min(left, work.right - width));
-                top = std::max(work.top, std::min(top, work.bottom - height));
+                const rimo::Point place
+                    = rimo::placeOver(areaOf(over), areaOf(frame).size, areaOf(monitor.rcWork));
+                SetWindowPos(box, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
-            SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     // Other hooks of this thread (an input method's, an assistive

@@ -25,6 +25,8 @@ class TestPlacement : public QObject
 private slots:
     void placeWithin_data();
     void placeWithin();
+    void placeOver_data();
+    void placeOver();
 };
 
 void TestPlacement::placeWithin_data()
@@ -61,6 +63,42 @@ void TestPlacement::placeWithin()
     QFETCH(Area, area);
     QFETCH(Point, placed);
     QCOMPARE(rimo::placeWithin(designed, frame, area), placed);
+}
+
+void TestPlacement::placeOver_data()
+{
+    QTest::addColumn<Area>("over");
+    QTest::addColumn<Size>("frame");
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<Point>("placed");
+
+    // A box of 300 x 150 over the play window at its designed place.
+    const Area play{{704, 223}, {456, 427}};
+    const Size box{300, 150};
+    const Area screen{{0, 0}, {1920, 1040}};
+    QTest::newRow("centred over the window") << play << box << screen << Point{782, 361};
+    QTest::newRow("odd difference: the extra pixel right and below")
+        << Area{{0, 0}, {301, 151}} << box << screen << Point{0, 0};
+    QTest::newRow("box wider than the window: centred all the same")
+        << Area{{500, 300}, {200, 100}} << box << screen << Point{450, 275};
+    QTest::newRow("window at the right edge: the box kept on the screen")
+        << Area{{1800, 223}, {456, 427}} << box << screen << Point{1620, 361};
+    QTest::newRow("window above the top: the box below the top")
+        << Area{{704, -400}, {456, 427}} << box << screen << Point{782, 0};
+    QTest::newRow("box larger than the screen: top-left kept on it")
+        << play << Size{2500, 1200} << screen << Point{0, 0};
+    QTest::newRow("far out: no overflow")
+        << Area{{2147483637, 0}, {2000, 427}} << box << Area{{2147483000, 0}, {647, 1040}}
+        << Point{2147483647 - 300, 138};
+}
+
+void TestPlacement::placeOver()
+{
+    QFETCH(Area, over);
+    QFETCH(Size, frame);
+    QFETCH(Area, area);
+    QFETCH(Point, placed);
+    QCOMPARE(rimo::placeOver(over, frame, area), placed);
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)
