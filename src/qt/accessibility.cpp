@@ -144,8 +144,12 @@ void installAccessibility()
 
 void describeForScreenReaders(std::initializer_list<QWidget *> controls, const QString &text)
 {
+    // Qt tells screen readers of every change it is given, and Orca may say
+    // a changed description of the focused control: the same text is no
+    // change.
     for (QWidget *control : controls)
-        control->setAccessibleDescription(text);
+        if (control->accessibleDescription() != text)
+            control->setAccessibleDescription(text);
 }
 
 Announcer::Announcer(QWidget *window)

@@ -14,6 +14,8 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWindow>
 
@@ -50,17 +52,6 @@ TForm2::~TForm2()
 void TForm2::Button1Click()
 {
     rimo::runAction(m_boundary, [this] { m_game.move(*this); });
-    announceState(true);
-}
-
-void TForm2::announceState(bool aloud)
-{
-    const QString status = QString::fromStdString(rimo::playStatus(m_game.state()));
-    if (status == ui->Button1->accessibleDescription())
-        return;
-    rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, status);
-    if (aloud)
-        m_announcer->say(status);
 }
 
 std::string TForm2::takeText() const
@@ -68,15 +59,40 @@ std::string TForm2::takeText() const
     return ui->Edit1->text().toStdString();
 }
 
-void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
+QWidget *TForm2::control(rimo::ControlId id) const
 {
-    rimo::setLabelText(ui->Label5, QString::fromStdString(state.countText()));
-    rimo::setLabelText(ui->Label6, QString::fromUtf8(state.resultText()));
-    ui->Label3->setVisible(state.firstMoves);
-    ui->Label4->setVisible(!state.firstMoves);
-    if (change != rimo::PlayChange::Started)
-        ui->Edit1->setText(QString());
-    rimo::setControlEnabled(ui->Button1, state.moveEnabled());
+    const std::string_view name = rimo::controlName(id);
+    return findChild<QWidget *>(QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
+}
+
+void TForm2::setControlText(rimo::ControlId id, std::string_view text)
+{
+    const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QWidget *widget = control(id);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        rimo::setLabelText(label, shown);
+    else if (auto *field = qobject_cast<QLineEdit *>(widget))
+        field->setText(shown);
+}
+
+void TForm2::setControlShown(rimo::ControlId id, bool shown)
+{
+    control(id)->setVisible(shown);
+}
+
+void TForm2::setControlEnabled(rimo::ControlId id, bool enabled)
+{
+    rimo::setControlEnabled(control(id), enabled);
+}
+
+// Kept with the field and the button, which Orca reads with the focus, and
+// said at once when asked.
+void TForm2::tell(std::string_view status, rimo::Telling how)
+{
+    const QString text = QString::fromUtf8(status.data(), qsizetype(status.size()));
+    rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, text);
+    if (how == rimo::Telling::AtOnce)
+        m_announcer->say(text);
 }
 
 void TForm2::show()
@@ -86,8 +102,6 @@ void TForm2::show()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     m_minimizedWithOwner = false;
-    // Read with the field, which gets the focus as the window opens.
-    announceState(false);
     QWidget::show();
     raise();
     activateWindow();

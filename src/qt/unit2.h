@@ -29,7 +29,10 @@ public:
     void Button1Click(); // Move
 
     std::string takeText() const override;
-    void draw(const rimo::PlayState &state, rimo::PlayChange change) override;
+    void setControlText(rimo::ControlId id, std::string_view text) override;
+    void setControlShown(rimo::ControlId id, bool shown) override;
+    void setControlEnabled(rimo::ControlId id, bool enabled) override;
+    void tell(std::string_view status, rimo::Telling how) override;
     void show() override; // shows it, restored if minimised, in front and active
     void showMessage(const std::string &text) override;
 
@@ -40,10 +43,7 @@ protected:
 
 private:
     void placeOnScreen();
-    // The count with what it counts, and whose turn it is or who won, for a
-    // screen reader: kept with the field and the button, and said aloud when
-    // `aloud`.
-    void announceState(bool aloud);
+    QWidget *control(rimo::ControlId id) const;
 
     Ui::TForm2 *ui;
     rimo::Game &m_game;

@@ -31,7 +31,7 @@ void Game::start(std::string_view countText, std::string_view limitText, PlayWin
     N = count;
     P = limit;
     m_over = false;
-    window.draw(state(), PlayChange::Started);
+    draw(window, Drawn::AfterStart);
     window.show();
 }
 
@@ -55,13 +55,26 @@ void Game::move(PlayWindow &window)
 
     N = static_cast<std::int32_t>(left);
     // The game ends when one item or none is left; the one who moved has won.
-    if (N <= 1) {
+    if (N <= 1)
         m_over = true;
-        window.draw(state(), PlayChange::Ended);
-        return;
-    }
-    m_firstMoves = !m_firstMoves;
-    window.draw(state(), PlayChange::Moved);
+    else
+        m_firstMoves = !m_firstMoves;
+    draw(window, Drawn::AfterMove);
+}
+
+void Game::draw(PlayWindow &window, Drawn when) const
+{
+    const PlayState now = state();
+    window.setControlText(Label5, now.countText());
+    window.setControlText(Label6, now.resultText());
+    window.setControlShown(Label3, now.firstMoves);
+    window.setControlShown(Label4, !now.firstMoves);
+    // An accepted take's field is emptied for the next; Start keeps the
+    // field as it was.
+    if (when == Drawn::AfterMove)
+        window.setControlText(Edit1, {});
+    window.setControlEnabled(Button1, now.moveEnabled());
+    window.tell(playStatus(now), when == Drawn::AfterStart ? Telling::WithTheWindow : Telling::AtOnce);
 }
 
 } // namespace rimo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,21 +27,29 @@ struct PlayState
 // whose turn it is, or the result once there is one.
 std::string playStatus(const PlayState &state);
 
-// What an action changed, so that a window knows what else to do as it draws.
-enum class PlayChange {
-    Started, // a new game: the count and the result; the turn is kept
-    Moved,   // a take was accepted: the field is emptied, the turn passes
-    Ended,   // a take was accepted and won: the field is emptied, Move goes off
+// How the play window's state (playStatus) reaches a screen reader.
+enum class Telling {
+    WithTheWindow, // read with the window as it opens or comes to the front, and with its focus
+    AtOnce,        // said now: it changed while the player stayed in the window
 };
 
-// What Start and Move need of the play window, and nothing more.
+// What Start and Move need of the play window, and nothing more: the game
+// draws and voices it through these, by the layout's control ids.
 class PlayWindow
 {
 public:
     virtual ~PlayWindow() = default;
 
     virtual std::string takeText() const = 0; // the field a move is typed in
-    virtual void draw(const PlayState &state, PlayChange change) = 0;
+
+    // A label's text (the label sized to it) or the field's.
+    virtual void setControlText(ControlId id, std::string_view text) = 0;
+    virtual void setControlShown(ControlId id, bool shown) = 0;
+    virtual void setControlEnabled(ControlId id, bool enabled) = 0;
+    // The state in words, kept with the window for a screen reader and, as
+    // `how` says, said now.
+    virtual void tell(std::string_view status, Telling how) = 0;
+
     virtual void show() = 0;                               // shows it or brings it to the front
     virtual void showMessage(const std::string &text) = 0; // modal; returns when dismissed
 };
@@ -70,6 +80,12 @@ public:
     void move(PlayWindow &window);
 
 private:
+    // The state, drawn and told: with the window after Start, at once after
+    // an accepted move. A refused take changes nothing and tells nothing: its
+    // box says why, and the focus goes back where it was.
+    enum class Drawn { AfterStart, AfterMove };
+    void draw(PlayWindow &window, Drawn when) const;
+
     bool m_firstMoves = true;
     bool m_over = false;
 };

@@ -29,6 +29,14 @@ std::string_view controlName(ControlId id)
     return {};
 }
 
+const ControlLayout *controlOf(const FormLayout &form, ControlId id)
+{
+    for (const ControlLayout &control : form.controls)
+        if (control.id == id)
+            return &control;
+    return nullptr;
+}
+
 std::vector<const ControlLayout *> tabStops(const FormLayout &form)
 {
     // Each in its place as it comes: after every stop of its order or less,

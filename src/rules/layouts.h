@@ -75,6 +75,9 @@ struct FormLayout
 // A window's fields and buttons that Tab stops at, in tab order.
 std::vector<const ControlLayout *> tabStops(const FormLayout &form);
 
+// The control of the window with that id; null when it has none.
+const ControlLayout *controlOf(const FormLayout &form, ControlId id);
+
 namespace layout {
 
 using enum ControlKind;

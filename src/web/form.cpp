@@ -87,6 +87,15 @@ void Form::setText(rimo::ControlId id, std::string_view text)
     throwIfPageFailed();
 }
 
+void Form::setControlText(rimo::ControlId id, std::string_view text)
+{
+    const rimo::ControlLayout *layout = rimo::controlOf(m_layout, id);
+    if (layout && layout->kind == rimo::ControlKind::Label)
+        setLabelText(id, text);
+    else
+        setText(id, text);
+}
+
 void Form::setLabelText(rimo::ControlId id, std::string_view text)
 {
     rimo::web::setText(control(id), text);

@@ -34,6 +34,8 @@ public:
     void setText(rimo::ControlId id, std::string_view text);
     // A label sizes itself to its text, growing to the right.
     void setLabelText(rimo::ControlId id, std::string_view text);
+    // A label's text, or a field's, as the layout has the control.
+    void setControlText(rimo::ControlId id, std::string_view text);
     void setControlVisible(rimo::ControlId id, bool visible);
     // Turns a control on or off; turned off while focused, it hands the focus
     // on as the keyboard rules say.

@@ -18,42 +18,19 @@ TForm2::TForm2(rimo::web::Application &application, rimo::Game &game)
 void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
-    if (!application().ended())
-        describeState(true);
 }
 
-// The count with what it counts, and whose turn it is or who won, in the
-// game's own words: the window's description, and said at once when
-// `aloud`.
-void TForm2::describeState(bool aloud)
+// The window's description, read with it, and said at once when asked.
+void TForm2::tell(std::string_view status, rimo::Telling how)
 {
-    const std::string state = rimo::playStatus(m_game.state());
-    rimo::web::setText(m_state, state);
-    if (aloud)
-        application().announce(state);
+    rimo::web::setText(m_state, status);
+    if (how == rimo::Telling::AtOnce)
+        application().announce(status);
 }
 
 std::string TForm2::takeText() const
 {
     return text(rimo::Edit1);
-}
-
-void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
-{
-    setLabelText(rimo::Label5, state.countText());
-    setLabelText(rimo::Label6, state.resultText());
-    setControlVisible(rimo::Label3, state.firstMoves);
-    setControlVisible(rimo::Label4, !state.firstMoves);
-    if (change != rimo::PlayChange::Started)
-        setText(rimo::Edit1, "");
-    setControlEnabled(rimo::Button1, state.moveEnabled());
-}
-
-void TForm2::show()
-{
-    // Read as the window opens, with it.
-    describeState(false);
-    Form::show();
 }
 
 void TForm2::showMessage(const std::string &text)

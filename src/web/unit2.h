@@ -13,8 +13,11 @@ public:
     void Button1Click() override; // Move
 
     std::string takeText() const override;
-    void draw(const rimo::PlayState &state, rimo::PlayChange change) override;
-    void show() override; // shows it, or brings it to the front, with the keyboard
+    void setControlText(rimo::ControlId id, std::string_view text) override { Form::setControlText(id, text); }
+    void setControlShown(rimo::ControlId id, bool shown) override { setControlVisible(id, shown); }
+    void setControlEnabled(rimo::ControlId id, bool enabled) override { Form::setControlEnabled(id, enabled); }
+    void tell(std::string_view status, rimo::Telling how) override;
+    void show() override { Form::show(); } // shows it, or brings it to the front, with the keyboard
     void showMessage(const std::string &text) override;
 
     void detach() override;
@@ -24,8 +27,6 @@ protected:
     rimo::Point firstPlace() const override;
 
 private:
-    void describeState(bool aloud);
-
     rimo::Game &m_game;
     rimo::web::val m_state; // what describes the window: its count and turn
 };

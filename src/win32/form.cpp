@@ -282,6 +282,15 @@ void Form::fitLabel(HWND label)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::setControlText(rimo::ControlId id, std::string_view text)
+{
+    const rimo::ControlLayout *layout = rimo::controlOf(m_layout, id);
+    if (layout && layout->kind == rimo::ControlKind::Label)
+        setLabelText(id, text);
+    else
+        setText(id, text);
+}
+
 void Form::setLabelText(int id, std::string_view text)
 {
     HWND label = control(id);

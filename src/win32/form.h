@@ -44,6 +44,8 @@ public:
     void setText(int id, std::string_view text);
     // Sets a label's text and resizes it to the text, keeping its top-left.
     void setLabelText(int id, std::string_view text);
+    // A label's text, or a field's, as the layout has the control.
+    void setControlText(rimo::ControlId id, std::string_view text);
     // Shows or hides a control; for a label the area it leaves is repainted.
     void setControlVisible(int id, bool visible);
     // Turns a control on or off; turned off while focused, it hands the focus

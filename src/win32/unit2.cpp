@@ -9,12 +9,7 @@
 #include "texts.h"
 
 using namespace rimo::win32;
-using rimo::Button1;
 using rimo::Edit1;
-using rimo::Label3;
-using rimo::Label4;
-using rimo::Label5;
-using rimo::Label6;
 
 TForm2 *Form2 = nullptr;
 
@@ -35,30 +30,22 @@ TForm2::TForm2(Application &application, rimo::Game &game)
 void TForm2::Button1Click()
 {
     runAction([this] { m_game.move(*this); });
-    announceState();
 }
 
-// The count with what it counts, and whose turn it is or who won, in the
-// game's own words.
-void TForm2::announceState()
+// The live region, raised at once, or as the window shows: a screen reader
+// drops what a hidden window raises, and reads a dialog's own texts, not a
+// description of its field, as it opens.
+void TForm2::tell(std::string_view status, rimo::Telling how)
 {
-    announce(m_status, rimo::playStatus(m_game.state()));
+    if (how == rimo::Telling::WithTheWindow)
+        m_toldWithWindow = status;
+    else
+        announce(m_status, status);
 }
 
 std::string TForm2::takeText() const
 {
     return text(Edit1);
-}
-
-void TForm2::draw(const rimo::PlayState &state, rimo::PlayChange change)
-{
-    setLabelText(Label5, state.countText());
-    setLabelText(Label6, state.resultText());
-    setControlVisible(Label3, state.firstMoves);
-    setControlVisible(Label4, !state.firstMoves);
-    if (change != rimo::PlayChange::Started)
-        setText(Edit1, "");
-    setControlEnabled(Button1, state.moveEnabled());
 }
 
 void TForm2::show()
@@ -71,7 +58,10 @@ void TForm2::show()
     }
     ShowWindow(handle(), IsIconic(handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle());
-    announceState();
+    if (!m_toldWithWindow.empty()) {
+        announce(m_status, m_toldWithWindow);
+        m_toldWithWindow.clear();
+    }
 }
 
 void TForm2::showMessage(const std::string &text)

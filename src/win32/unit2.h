@@ -13,7 +13,10 @@ public:
     void Button1Click() override; // Move
 
     std::string takeText() const override;
-    void draw(const rimo::PlayState &state, rimo::PlayChange change) override;
+    void setControlText(rimo::ControlId id, std::string_view text) override { Form::setControlText(id, text); }
+    void setControlShown(rimo::ControlId id, bool shown) override { setControlVisible(id, shown); }
+    void setControlEnabled(rimo::ControlId id, bool enabled) override { Form::setControlEnabled(id, enabled); }
+    void tell(std::string_view status, rimo::Telling how) override;
     // Shows it, restored if minimised, in front and active; the first time at
     // its designed place, or moved the least needed to lie on the screen.
     void show() override;
@@ -27,10 +30,9 @@ protected:
     static constexpr int StatusId = 199;
 
 private:
-    void announceState();
-
     rimo::Game &m_game;
     HWND m_status = nullptr;
+    std::string m_toldWithWindow; // raised once the window shows
     bool m_shownBefore = false;
 };
 

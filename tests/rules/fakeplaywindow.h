@@ -1,12 +1,15 @@
 #pragma once
 
 #include "game.h"
+#include "layouts.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The play window as plain data, as the layout leaves it before the first
-// Start, drawn as every front-end draws it.
+// Start, drawn through the same calls every front-end receives. Each call is
+// also kept, in words, in `calls`; what was told a screen reader in `told`.
 struct FakePlayWindow : rimo::PlayWindow
 {
     std::string take;
@@ -17,25 +20,61 @@ struct FakePlayWindow : rimo::PlayWindow
     bool second = false;
     bool shown = false;
     std::vector<std::string> messages;
+    struct Told
+    {
+        std::string status;
+        rimo::Telling how;
+        bool operator==(const Told &) const = default;
+    };
+    std::vector<Told> told;
+    std::vector<std::string> calls;
 
     std::string takeText() const override { return take; }
-    void draw(const rimo::PlayState &state, rimo::PlayChange change) override
+    void setControlText(rimo::ControlId id, std::string_view text) override
     {
-        count = state.countText();
-        result = std::string(state.resultText());
-        moveEnabled = state.moveEnabled();
-        first = state.firstMoves;
-        second = !state.firstMoves;
-        if (change != rimo::PlayChange::Started)
-            take.clear();
+        calls.push_back(std::string("text ").append(rimo::controlName(id)).append(" ").append(text));
+        if (id == rimo::Label5)
+            count = text;
+        else if (id == rimo::Label6)
+            result = text;
+        else if (id == rimo::Edit1)
+            take = text;
     }
-    void show() override { shown = true; }
-    void showMessage(const std::string &text) override { messages.push_back(text); }
+    void setControlShown(rimo::ControlId id, bool on) override
+    {
+        calls.push_back(std::string(on ? "show " : "hide ").append(rimo::controlName(id)));
+        if (id == rimo::Label3)
+            first = on;
+        else if (id == rimo::Label4)
+            second = on;
+    }
+    void setControlEnabled(rimo::ControlId id, bool enabled) override
+    {
+        calls.push_back(std::string(enabled ? "enable " : "disable ").append(rimo::controlName(id)));
+        if (id == rimo::Button1)
+            moveEnabled = enabled;
+    }
+    void tell(std::string_view status, rimo::Telling how) override
+    {
+        calls.push_back(std::string(how == rimo::Telling::AtOnce ? "say " : "describe ").append(status));
+        told.push_back({std::string(status), how});
+    }
+    void show() override
+    {
+        calls.push_back("show window");
+        shown = true;
+    }
+    void showMessage(const std::string &text) override
+    {
+        calls.push_back("box " + text);
+        messages.push_back(text);
+    }
 
+    // The window as drawn: its controls, its state in words, its boxes.
     bool operator==(const FakePlayWindow &other) const
     {
         return take == other.take && count == other.count && result == other.result
             && moveEnabled == other.moveEnabled && first == other.first && second == other.second
-            && shown == other.shown && messages == other.messages;
+            && shown == other.shown && messages == other.messages && told == other.told;
     }
 };

@@ -34,6 +34,24 @@ struct GameUnderWay
     }
 };
 
+// One step of a table: "start N P" (P 3 unless given; N too), or a take
+// typed and Move. An error that does not convert is caught, as the action
+// boundary catches it.
+template<typename Window>
+void play(Game &game, Window &window, const QString &step)
+{
+    const QStringList words = step.split(' ');
+    try {
+        if (words[0] == "start")
+            game.start(words.value(1, "3").toStdString(), words.value(2, "3").toStdString(), window);
+        else {
+            window.take = step.toStdString();
+            game.move(window);
+        }
+    } catch (const EConvertError &) {
+    }
+}
+
 std::string errorOf(const auto &action)
 {
     try {
@@ -65,6 +83,8 @@ private slots:
     void startAfterFinishedGame();
     void turnAndEnd_data();
     void turnAndEnd();
+    void drawnAndTold_data();
+    void drawnAndTold();
 };
 
 void TestGame::countersStartAtZero()
@@ -366,28 +386,77 @@ void TestGame::turnAndEnd()
     {
         std::string take;
         std::string takeText() const override { return take; }
-        void draw(const rimo::PlayState &, rimo::PlayChange) override {}
+        void setControlText(rimo::ControlId, std::string_view) override {}
+        void setControlShown(rimo::ControlId, bool) override {}
+        void setControlEnabled(rimo::ControlId, bool) override {}
+        void tell(std::string_view, rimo::Telling) override {}
         void show() override {}
         void showMessage(const std::string &) override {}
     } window;
     Game game;
-    for (const QString &step : steps) {
-        const QStringList words = step.split(' ');
-        try {
-            if (words[0] == "start")
-                game.start(words.value(1, "3").toStdString(), words.value(2, "3").toStdString(), window);
-            else {
-                window.take = step.toStdString();
-                game.move(window);
-            }
-        } catch (const EConvertError &) {
-        }
-    }
+    for (const QString &step : steps)
+        play(game, window, step);
     QCOMPARE(game.firstMoves(), firstMoves);
     QCOMPARE(game.over(), over);
     QCOMPARE(game.state().moveEnabled(), !over);
     QCOMPARE(std::string(game.state().resultText()), over ? (firstMoves ? FirstWon : SecondWon) : std::string());
     QCOMPARE(rimo::playStatus(game.state()), status);
+}
+
+void TestGame::drawnAndTold_data()
+{
+    // The steps before (as in turnAndEnd), the last step, and every call the
+    // last step made on the window: what each front-end draws and says.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString refusal = QString::fromUtf8(rimo::TakeLimitText) + "3";
+    const QString impossible = QString::fromUtf8(rimo::ImpossibleMoveText);
+    QTest::newRow("Start: drawn, read with the window as it opens")
+        << QStringList{} << "start 20 3"
+        << QStringList{"text Label5 20", "text Label6 ", "show Label3", "hide Label4", "enable Button1",
+                       "describe залишилось 20 предметів. Перший гравець", "show window"};
+    QTest::newRow("a move: the field emptied, the turn passed, said at once")
+        << QStringList{"start 20 3"} << "2"
+        << QStringList{"text Label5 18", "text Label6 ", "hide Label3", "show Label4", "text Edit1 ",
+                       "enable Button1", "say залишилось 18 предметів. Другий гравець"};
+    QTest::newRow("the winning move: the result said, Move off")
+        << QStringList{"start 4 3", "1"} << "3"
+        << QStringList{"text Label5 0", "text Label6 " + QString::fromStdString(SecondWon), "hide Label3",
+                       "show Label4", "text Edit1 ", "disable Button1",
+                       "say залишилось 0 предметів. " + QString::fromStdString(SecondWon)};
+    QTest::newRow("a take above the limit: its box, nothing drawn or told")
+        << QStringList{"start 20 3"} << "4" << QStringList{"box " + refusal};
+    QTest::newRow("a take out of range: its box alone")
+        << QStringList{"start -2147483647 3"} << "3" << QStringList{"box " + impossible};
+    QTest::newRow("no number: nothing at all (the error box is the boundary's)")
+        << QStringList{"start 20 3"} << "два" << QStringList{};
+    QTest::newRow("a bad Start: nothing at all") << QStringList{"start 20 3", "2"} << "start 9 x" << QStringList{};
+    QTest::newRow("Move after the end: nothing at all") << QStringList{"start 3 3", "2"} << "1" << QStringList{};
+    QTest::newRow("Start during a game: the field kept, read with the window")
+        << QStringList{"start 20 3", "2"} << "start 9 4"
+        << QStringList{"text Label5 9", "text Label6 ", "hide Label3", "show Label4", "enable Button1",
+                       "describe залишилось 9 предметів. Другий гравець", "show window"};
+}
+
+void TestGame::drawnAndTold()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, step);
+    QFETCH(QStringList, calls);
+
+    Game game;
+    FakePlayWindow window;
+    for (const QString &earlier : before)
+        play(game, window, earlier);
+    window.calls.clear();
+    play(game, window, step);
+
+    QStringList made;
+    for (const std::string &call : window.calls)
+        made << QString::fromStdString(call);
+    QCOMPARE(made, calls);
 }
 
 QTEST_GUILESS_MAIN(TestGame)

@@ -95,6 +95,7 @@ struct Model
         window.moveEnabled = true;
         window.result.clear();
         window.shown = true;
+        tell(rimo::Telling::WithTheWindow);
     }
 
     void move()
@@ -123,6 +124,14 @@ struct Model
             window.first = !window.first;
             window.second = !window.second;
         }
+        tell(rimo::Telling::AtOnce);
+    }
+
+    // What a screen reader is told of the state.
+    void tell(rimo::Telling how)
+    {
+        const std::string turn = window.first ? "Перший гравець" : "Другий гравець";
+        window.told.push_back({"залишилось " + rimo::IntToStr(N) + " предметів. " + (over ? window.result : turn), how});
     }
 };
 
