@@ -4,8 +4,9 @@
 // One line a window, then one a control in creation order, fields split by
 // tabs:
 //   form    NAME CAPTION CLIENT-WIDTH CLIENT-HEIGHT BACKGROUND FACE PX
-//   control FORM NAME KIND LEFT TOP WIDTH HEIGHT VISIBLE COLOUR FACE PX BOLD ITALIC TEXT
-// KIND is Button, Edit or Label; a colour is "r,g,b" or "-" for the default;
+//   control FORM NAME KIND ID TAB LEFT TOP WIDTH HEIGHT VISIBLE COLOUR FACE PX BOLD ITALIC TEXT
+// KIND is Button, Edit or Label; ID the number Windows knows the control by;
+// TAB its place in the tab order, -1 when Tab does not stop at it; a colour is "r,g,b" or "-" for the default;
 // a control's face and size are its own or its window's; flags are 0 or 1;
 // the lines of a text are joined by the two characters "\n".
 
@@ -56,9 +57,9 @@ int main()
         for (const rimo::ControlLayout &control : form->controls) {
             const rimo::FontLayout &font = control.font.face.empty() ? form->font : control.font;
             const std::string_view name = rimo::controlName(control.id);
-            std::printf("control\t%.*s\t%.*s\t%s\t%d\t%d\t%d\t%d\t%d\t%s\t%.*s\t%d\t%d\t%d\t%s\n",
+            std::printf("control\t%.*s\t%.*s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%.*s\t%d\t%d\t%d\t%s\n",
                         int(form->className.size()), form->className.data(), int(name.size()), name.data(),
-                        kind(control.kind), control.rect.left, control.rect.top, control.rect.width,
+                        kind(control.kind), int(control.id), control.tabOrder, control.rect.left, control.rect.top, control.rect.width,
                         control.rect.height, control.visible ? 1 : 0,
                         control.colour ? colour(*control.colour).c_str() : "-", int(font.face.size()),
                         font.face.data(), font.height, font.bold ? 1 : 0, font.italic ? 1 : 0, text(control).c_str());

@@ -37,9 +37,9 @@ const shots = process.env.RIMO_SHOTS ?? 'screenshots';
 function layoutTable() {
     return readFileSync(process.env.RIMO_LAYOUT_TABLE, 'utf8').split('\n')
         .filter((line) => line.startsWith('control\t')).map((line) => {
-            const [, form, name, kind, left, top, width, height, visible, colour, face, px, bold, italic, text] =
-                line.split('\t');
-            return {form, name, kind, left: +left, top: +top, width: +width, height: +height,
+            const [, form, name, kind, id, tab, left, top, width, height, visible, colour, face, px, bold, italic,
+                   text] = line.split('\t');
+            return {form, name, kind, id: +id, tab: +tab, left: +left, top: +top, width: +width, height: +height,
                     visible: visible === '1', colour: colour === '-' ? null : colour.split(',').map(Number),
                     face, px: +px, bold: bold === '1', italic: italic === '1', text};
         });

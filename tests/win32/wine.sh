@@ -61,8 +61,13 @@ section() {
 setup_caption="Гра Рімо"
 play_caption="Гра Рімо продовження"
 tail_lines='\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
-# Control ids, after the controls' names.
-Button1=101 Edit1=111 Edit2=112 Label1=121 Label2=122 Label3=123 Label4=124 Label5=125 Label6=126 Status=199
+# Control ids, after the controls' names ($Label5, say), as the core's layouts
+# number them; and the label of no size, no control of the layout, that the
+# play window tells screen readers its state through.
+while IFS=$'\t' read -r row _ name _ id _; do
+    [ "$row" = control ] && printf -v "$name" %s "$id"
+done <"$layout_table"
+Status=199
 
 # The probe runs as a server for the whole test, one command a line: starting
 # Wine for each of several hundred questions would take minutes. It talks
@@ -343,12 +348,15 @@ if [ "${7:-}" = --narrow-faces-hidden ]; then
     # Every label as wide as designed or narrower, inside the client area: in
     # Arial at its natural width "Другий гравець" runs past the window's edge.
     report=$(probe fits "$play_caption") || fail "a label runs out of the play window: $report"
-    for designed in "$Label1 99" "$Label2 81" "$Label4 126"; do
-        read -r id width <<<"$designed"
-        rect=$(value rect "$(control_line "$play_caption" "$id")")
-        IFS=, read -r _ _ w _ <<<"$rect"
+    # (The labels shown with the text they were designed with; not those whose
+    # designed text is a placeholder, their name.)
+    while read -r id width; do
+        line=$(control_line "$play_caption" "$id")
+        [ "$(value visible "$line")" = 1 ] || continue
+        IFS=, read -r _ _ w _ <<<"$(value rect "$line")"
         ((w > 0 && w <= width)) || fail "label $id is $w wide in the narrowed face, designed $width"
-    done
+    done < <(awk -F'\t' '$1 == "control" && $2 == "TForm2" && $4 == "Label" && $17 != $3 { print $5, $9 }' \
+        "$layout_table")
     shot play-narrowed.png "$(value frame "$(window_line "$play_caption")")"
     probe syscommand "$setup_caption" close
     ended_cleanly "closing the setup window (narrowed faces)"
@@ -552,7 +560,7 @@ part_layouts() { # the layouts
     precondition launch
     # Every control as the core's table has it.
     local row form name kind left top width height visible text caption class
-    while IFS=$'\t' read -r row form name kind left top width height visible _ _ _ _ _ text; do
+    while IFS=$'\t' read -r row form name kind _ _ left top width height visible _ _ _ _ _ text; do
         [ "$row" = control ] || continue
         caption=$(awk -F'\t' -v form="$form" '$1 == "form" && $2 == form { print $3 }' "$layout_table")
         case $kind in
@@ -562,10 +570,14 @@ part_layouts() { # the layouts
         esac
         check_control "$caption" "${!name}" "$class" "$left" "$top" "$width" "$height" "$visible" "${text//\\n/\\r\\n}"
     done <"$layout_table"
-    # Tab stops first, in tab order, then the labels: fields and buttons lie above labels.
+    # Top first: the tab stops, in tab order, then the labels, the last made
+    # on top: fields and buttons lie above labels. Below them all, the label of
+    # no size that screen readers hear the state from.
     order=$(sed -n 's/^control id=\([0-9]*\) .*/\1/p' <<<"$(probe controls "$play_caption")" | tr '\n' ' ')
-    # Below them all, the label of no size that screen readers hear the state from.
-    [ "$order" = "$Edit1 $Button1 $Label6 $Label5 $Label4 $Label3 $Label2 $Label1 $Status " ] || fail "stacking: $order"
+    designed="$(awk -F'\t' '$1 == "control" && $2 == "TForm2" && $6 >= 0 { print $6, $5 }' "$layout_table" \
+        | sort -n | cut -d' ' -f2 | tr '\n' ' ')$(awk -F'\t' '$1 == "control" && $2 == "TForm2" && $4 == "Label" { print $5 }' \
+        "$layout_table" | tac | tr '\n' ' ')$Status "
+    [ "$order" = "$designed" ] || fail "stacking: $order, designed $designed"
     shot setup.png "$(value frame "$(window_line "$setup_caption")")"
 }
 
@@ -1045,20 +1057,24 @@ part_dpi_144() { # at 144 DPI: both windows drawn at one and a half times their 
             [ "$rect" = "$3" ]
         fi
     }
-    for expected in "$Edit1 372,276,99,39" "$Edit2 372,339,99,39" "$Button1 204,444,281,74" "$Label2 84,287,0,28" \
-        "$Label3 96,348,0,28"; do
-        read -r id rect <<<"$expected"
-        scaled_control "$setup_caption" "$id" "$rect" \
-            || fail "control $id at 144 DPI: $(control_line "$setup_caption" "$id"), wanted $rect"
-    done
+    # Every control of a window, its designed place and size times 1.5,
+    # rounded as Windows' MulDiv rounds; a label of several lines is checked
+    # by its place alone.
+    scaled_controls() { # FORM CAPTION
+        local id rect
+        while read -r id rect; do
+            scaled_control "$2" "$id" "$rect" \
+                || fail "control $id at 144 DPI: $(control_line "$2" "$id"), wanted $rect"
+        done < <(awk -F'\t' -v form="$1" 'function s(v) { return int((v * 144 + 48) / 96) }
+            $1 == "control" && $2 == form && !($4 == "Label" && $17 ~ /\\n/) {
+                print $5, s($7) "," s($8) "," s($9) "," s($10) }' "$layout_table")
+    }
+    scaled_controls TForm1 "$setup_caption"
     start_game 20 3
-    [ "$(value client "$(window_line "$play_caption")" | cut -d, -f3,4)" = 669,596 ] \
-        || fail "play client area at 144 DPI: $(window_line "$play_caption")"
-    for expected in "$Edit1 300,168,84,47" "$Button1 264,276,144,57" "$Label5 303,36,0,46" "$Label3 36,180,0,34"; do
-        read -r id rect <<<"$expected"
-        scaled_control "$play_caption" "$id" "$rect" \
-            || fail "control $id at 144 DPI: $(control_line "$play_caption" "$id"), wanted $rect"
-    done
+    [ "$(value client "$(window_line "$play_caption")" | cut -d, -f3,4)" \
+        = "$(awk -F'\t' '$1 == "form" && $2 == "TForm2" { print int(($4 * 144 + 48) / 96) "," int(($5 * 144 + 48) / 96) }' \
+        "$layout_table")" ] || fail "play client area at 144 DPI: $(window_line "$play_caption")"
+    scaled_controls TForm2 "$play_caption"
     report=$(probe fits "$play_caption") || fail "a label runs out of the play window at 144 DPI: $report"
     report=$(probe fits "$setup_caption") || fail "a label runs out of the setup window at 144 DPI: $report"
     inside "$(value frame "$(window_line "$play_caption")")" 0,0,1280,1024 \
