@@ -203,11 +203,22 @@ void TestLayout::creationOrderAndStacking()
         return list;
     };
     // Children are listed bottom to top: the labels in creation order, then the
-    // fields and buttons, which always lie above the labels.
-    QCOMPARE(names(windows.form1.get()),
-             QStringList({"Label1", "Label2", "Label3", "Button1", "Edit1", "Edit2"}));
-    QCOMPARE(names(windows.form2),
-             QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Button1", "Edit1"}));
+    // fields and buttons, which always lie above the labels. The forms are
+    // made as Qt Designer makes them, control by control in the order of
+    // their names.
+    const auto designed = [](const rimo::FormLayout &layout) {
+        QStringList labels, others;
+        for (const rimo::ControlLayout &control : layout.controls) {
+            const std::string_view name = rimo::controlName(control.id);
+            (control.kind == rimo::ControlKind::Label ? labels : others)
+                << QString::fromUtf8(name.data(), qsizetype(name.size()));
+        }
+        labels.sort();
+        others.sort();
+        return labels + others;
+    };
+    QCOMPARE(names(windows.form1.get()), designed(rimo::TFORM1));
+    QCOMPARE(names(windows.form2), designed(rimo::TFORM2));
 }
 
 void TestLayout::rulesTextIsSevenExactLines()

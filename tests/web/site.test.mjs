@@ -661,8 +661,18 @@ describe('the site', () => {
         // Each window's elements in the order a reader sees them; the rules
         // describe the setup window.
         const order = (form) => page.$$eval(`#${form}-Label1 ~ *, #${form}-Label1`, (all) => all.map((e) => e.dataset.control));
-        assert.deepEqual(await order('TForm1'), ['Label1', 'Label2', 'Edit1', 'Label3', 'Edit2', 'Button1']);
-        assert.deepEqual(await order('TForm2'), ['Label1', 'Label5', 'Label2', 'Label3', 'Edit1', 'Label4', 'Button1', 'Label6']);
+        // As a reader takes a window's controls: rows from the top, a row from
+        // the left (controls whose middles lie within one another's height
+        // share a row), every control of the layout once.
+        const designed = (form) => {
+            const controls = layoutTable().filter((c) => c.form === form);
+            const middle = (c) => c.top + Math.trunc(c.height / 2);
+            const within = (a, b) => middle(a) >= b.top && middle(a) < b.top + b.height;
+            return controls.sort((a, b) => (within(a, b) || within(b, a) ? a.left - b.left : middle(a) - middle(b)))
+                .map((c) => c.name);
+        };
+        for (const form of ['TForm1', 'TForm2'])
+            assert.deepEqual(await order(form), designed(form), form);
         const setup = await page.$('section[aria-label="Гра Рімо"]');
         const tree = await page.accessibility.snapshot({root: setup, interestingOnly: false});
         assert.ok(tree.description.startsWith('Гра Рімо . У початковий'), tree.description);
