@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace rimo {
@@ -130,6 +131,8 @@ QAccessibleInterface *forms(const QString &key, QObject *object)
     if (key == QLatin1String("QLineEdit"))
         return new FieldAccessible(static_cast<QLineEdit *>(object));
     if (key == QLatin1String("rimo::Announcer"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StatusBar);
+    if (key == QLatin1String("rimo::Notification"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     return nullptr;
 }
@@ -154,19 +157,29 @@ void describeForScreenReaders(std::initializer_list<QWidget *> controls, const Q
 
 Announcer::Announcer(QWidget *window)
     : QWidget(window)
+    , m_notification(new Notification(this))
+    , m_message(new QLabel(m_notification))
 {
-    setGeometry(0, 0, 0, 0);
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
+    for (QWidget *part : std::initializer_list<QWidget *>{this, m_notification, m_message}) {
+        part->setGeometry(0, 0, 0, 0);
+        part->setFocusPolicy(Qt::NoFocus);
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // The message is never on the screen: the window's own labels show the
+    // state, and a screen reader reading the window reads those.
+    m_message->hide();
+    m_notification->hide();
 }
 
 void Announcer::say(const QString &text)
 {
-    // A notification is read as it appears.
-    hide();
-    setAccessibleName(text);
-    show();
+    // A notification of the status bar is read as it appears: spoken whole,
+    // its message (the label inside it, on the screen or not) flashed on a
+    // braille display and kept in the screen reader's list of notifications.
+    // It has no name of its own, which would be spoken before the message.
+    m_notification->hide();
+    m_message->setText(text);
+    m_notification->show();
 }
 
 } // namespace rimo

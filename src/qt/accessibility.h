@@ -12,6 +12,7 @@
 //   label whose text changes, and with Qt 6.4 it cannot speak a change of a
 //   name or description: Qt sends the object where Orca expects the text.)
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -26,8 +27,17 @@ void installAccessibility();
 // with the one that gets the focus.
 void describeForScreenReaders(std::initializer_list<QWidget *> controls, const QString &text);
 
-// Says a text to a screen reader, as a notification that appears: a widget
-// of no size that draws nothing.
+// A notification, as a screen reader sees it.
+class Notification : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
+// Says a text to a screen reader: the window's status bar, a widget of no
+// size that draws nothing, in which a notification with the text appears.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -35,6 +45,10 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *window);
     void say(const QString &text);
+
+private:
+    Notification *m_notification;
+    QLabel *m_message;
 };
 
 } // namespace rimo
