@@ -40,6 +40,8 @@ TForm2::TForm2(rimo::Game &game, rimo::ActionBoundary &boundary, QWidget *owner)
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     if (m_owner)
         m_owner->installEventFilter(this);
+    ui->Edit1->installEventFilter(this);
+    ui->Button1->installEventFilter(this);
 }
 
 TForm2::~TForm2()
@@ -86,13 +88,24 @@ void TForm2::setControlEnabled(rimo::ControlId id, bool enabled)
 }
 
 // Kept with the field and the button, which Orca reads with the focus, and
-// said at once when asked.
+// a notification, which a braille display shows too.
 void TForm2::tell(std::string_view status, rimo::Telling how)
 {
-    const QString text = QString::fromUtf8(status.data(), qsizetype(status.size()));
-    rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, text);
-    if (how == rimo::Telling::AtOnce)
-        m_announcer->say(text);
+    m_status = QString::fromUtf8(status.data(), qsizetype(status.size()));
+    if (how == rimo::Telling::AtOnce) {
+        rimo::describeForScreenReaders({ui->Edit1, ui->Button1}, m_status);
+        m_announcer->say(m_status);
+        return;
+    }
+    // As the window opens, a screen reader reads the control that gets the
+    // keyboard, and then the notification, whose text a braille display
+    // shows after the control's line; a notification before the control
+    // would be cut short by it. The field, which gets the keyboard first, is
+    // described only once it has been left: read with it, the state would be
+    // heard twice.
+    rimo::describeForScreenReaders({ui->Edit1}, QString());
+    rimo::describeForScreenReaders({ui->Button1}, m_status);
+    m_sayOnArrival = true;
 }
 
 void TForm2::show()
@@ -145,6 +158,14 @@ void TForm2::setVisible(bool visible)
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == ui->Edit1 || watched == ui->Button1) && event->type() == QEvent::FocusIn
+        && m_sayOnArrival) {
+        m_sayOnArrival = false;
+        // After the control has told the screen reader it has the focus.
+        QMetaObject::invokeMethod(this, [this] { m_announcer->say(m_status); }, Qt::QueuedConnection);
+    }
+    if (watched == ui->Edit1 && event->type() == QEvent::FocusOut)
+        rimo::describeForScreenReaders({ui->Edit1}, m_status);
     // Minimising the owner takes this window with it; restoring the owner
     // brings it back, unless it had been minimised on its own.
     if (watched == m_owner && event->type() == QEvent::WindowStateChange) {

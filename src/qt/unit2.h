@@ -52,6 +52,8 @@ private:
     rimo::Announcer *m_announcer;
     bool m_shownBefore = false; // placed and given its icon
     bool m_minimizedWithOwner = false;
+    QString m_status;           // the state in words, as last told
+    bool m_sayOnArrival = false; // said once the keyboard is in the window
 };
 
 extern TForm2 *Form2;
