@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # A whole game played by keyboard under a real screen reader, as a blind
-# player plays it, checking what the player hears at each moment: Orca,
-# Debian's screen reader, on its own Xvfb, D-Bus session and accessibility
-# bus, under openbox, speaking through speech-dispatcher's dummy module into
-# ALSA's null device; its debug log holds each "SPEECH OUTPUT" line.
+# player plays it, checking what the player hears at each moment, and what a
+# deaf-blind player reads on a braille display: Orca, Debian's screen reader,
+# on its own Xvfb, D-Bus session and accessibility bus, under openbox,
+# speaking through speech-dispatcher's dummy module into ALSA's null device
+# and writing to a display of 40 cells through BRLTTY (its virtual driver,
+# the Ukrainian text table); its debug log holds each "SPEECH OUTPUT" line,
+# and each line it put on the display ("BRAILLE LINE") with the 40 cells of
+# it shown ("VISIBLE"), flashed messages among them.
 #   speech.sh qt RIMO                         the Qt game
 #   speech.sh page SITE_DIR [chromium|firefox [address|launcher]]
 #                                             the browser version, in
 #                                             Chromium unless told; Firefox
 #                                             opens it from its address bar,
 #                                             or from a page of one button
-# Orca's log and what it spoke land in WORK_DIR (the game's or the page's
-# folder beside this script's build folder): speech-qt.txt, speech-page.txt.
+# Orca's log, what it spoke and what it put on the display land in WORK_DIR
+# (the game's or the page's folder beside this script's build folder):
+# speech-qt.txt, speech-page.txt, braille-qt.txt, braille-page.txt, and the
+# display's own record, display.txt.
 # usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR [chromium|firefox [address|launcher]]
 set -uo pipefail
 
@@ -19,6 +25,7 @@ mode=$1
 from=0
 target=$2
 work=$3
+mkdir -p "$work" && work=$(cd "$work" && pwd)
 browser=${4:-chromium}
 opened_by=${5:-address}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -89,6 +96,37 @@ done
 owned org.a11y.Bus || fail "no accessibility bus"
 start_wm
 
+# The braille display: BRLTTY on its own (no screen of its own to read, no
+# speech, the Ukrainian text table), driving a display of 40 cells that
+# writes down what it shows; Orca reaches it through BrlAPI on a port of its
+# own, no key asked.
+api_port=$(/usr/bin/python3 -c '
+import random, socket
+for _ in range(100):
+    number = random.randrange(100, 1000)
+    probe = socket.socket()
+    try:
+        probe.bind(("127.0.0.1", 4101 + number))
+    except OSError:
+        continue
+    print(number)
+    break
+')
+[ -n "$api_port" ] || fail "no free port for BrlAPI"
+export BRLAPI_HOST=127.0.0.1:$api_port BRLAPI_AUTH=none
+mkdir -p "$work/brltty"
+displayed=$work/display.txt
+: >"$displayed"
+background brltty -n -e -q -b vr -d "server:$work/brltty/display.socket" -x no -s no -t uk \
+    -A "host=$BRLAPI_HOST,auth=none" -P "$work/brltty/brltty.pid" -W "$work/brltty" -U "$work/brltty" \
+    -F /dev/null -f /dev/null
+background /usr/bin/python3 "$here/brailledisplay.py" "$work/brltty/display.socket" "$displayed"
+for _ in $(seq 300); do
+    grep '^Visual ' "$displayed" >/dev/null && break
+    sleep 0.1
+done
+grep '^Visual ' "$displayed" >/dev/null || fail "the braille display shows nothing"
+
 # The screen reader, ready once it has said so.
 log=$work/orca.log
 spoken=$work/speech-$mode.txt
@@ -97,7 +135,7 @@ spoken=$work/speech-$mode.txt
 # Orca writes its log through a buffer, which a file fills only now and
 # then; a terminal gets each line as it is written: Orca runs on one (script's),
 # which copies it to the log at once.
-background script -qfec "orca --replace --disable=braille --disable=braille-monitor --debug-file=/dev/tty" "$log"
+background script -qfec "orca --replace --enable=braille --disable=braille-monitor --debug-file=/dev/tty" "$log"
 heard_lines() { # what Orca spoke, an utterance a line (one of several lines joined)
     [ -f "$log" ] || return 0
     tr -d '\r' <"$log" | awk -v q="'" '
@@ -113,6 +151,54 @@ for _ in $(seq 900); do
     sleep 0.1
 done
 heard_lines | grep 'Screen reader on' >/dev/null || fail "Orca did not start"
+log_has() { # TEXT: Orca's log holds TEXT, up to ~30 s
+    for _ in $(seq 300); do
+        tr -d '\r' <"$log" | grep -F -- "$1" >/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+log_has 'BRAILLE: Display size: (40,1)' || fail "Orca did not reach the braille display"
+
+# What Orca put on the display, an entry a line: "line: TEXT" for each line it
+# wrote (a flashed message is one too), then "cells: TEXT" for the 40 cells of
+# it the display showed.
+braille_entries() {
+    [ -f "$log" ] || return 0
+    tr -d '\r' <"$log" | awk -v q="'" '
+        function done(end) { sub(end, "", text); print kind ": " text; open = 0 }
+        function more(end) { if (text ~ end) done(end) }
+        /BRAILLE LINE:  / { kind = "line"; end = q "$"; text = $0; sub("^.*BRAILLE LINE:  " q, "", text)
+                            open = 1; more(end); next }
+        /^[0-9:.]+ -      VISIBLE:  / { kind = "cells"; end = q ", cursor=[0-9-]+$"; text = $0
+                            sub("^.*VISIBLE:  " q, "", text); open = 1; more(end); next }
+        open { text = text " " $0; more(end) }
+    '
+}
+brailled=$work/braille-$mode.txt
+[ "$browser" = firefox ] && brailled=$work/braille-$mode-firefox.txt
+: >"$brailled"
+# `bfrom` is where the current step's braille starts.
+bfrom=0
+mark_braille() {
+    braille_entries >"$brailled"
+    bfrom=$(wc -l <"$brailled")
+}
+# Waits up to ~30 s for the display to have shown TEXT (an extended regular
+# expression, as with `heard`) since the step:
+# in its 40 cells, or, told `line`, anywhere on a line the player pans along.
+shown() { # TEXT WHAT [line]
+    local kind=cells
+    [ "${3:-}" = line ] && kind=line
+    for _ in $(seq 300); do
+        braille_entries >"$brailled"
+        tail -n +"$((bfrom + 1))" "$brailled" | grep "^$kind: " | grep -E -- "$1" >/dev/null && return 0
+        sleep 0.1
+    done
+    echo "--- what the display showed since the step:" >&2
+    tail -n +"$((bfrom + 1))" "$brailled" >&2
+    fail "${2:-the player} did not read \"$1\" on the braille display"
+}
 
 # The player's steps and what they hear. `from` is where the current step's
 # speech starts.
@@ -120,6 +206,7 @@ from=0
 step() { # KEY-OR-TEXT...: xdotool's keys; "type:TEXT" types
     heard_lines >"$spoken"
     from=$(wc -l <"$spoken")
+    mark_braille
     local what
     for what in "$@"; do
         if [[ $what == type:* ]]; then
@@ -187,6 +274,7 @@ type_into_field() { # TEXT WHAT
     mark=$(($(log_lines | wc -l) + 1))
     heard_lines >"$spoken"
     from=$(wc -l <"$spoken")
+    mark_braille
     xdotool type --delay 40 -- "$1"
     for _ in $(seq 300); do
         got=$(log_lines | tail -n +"$mark" \
@@ -298,12 +386,17 @@ echo "== the setup window opens: its rules"
 heard "$setup_window" "the setup window's opening"
 heard "$rules_end" "the rules"
 heard "Кількість предметів $field" "the first field"
+# Orca puts the rules on the display with the window on the desktop; a page
+# is read from its field.
+[ "$mode" = qt ] && shown "$rules_end" "the rules" line
 
 echo "== a filled field is read whole"
 type_into_field 20 "the pile field"
+shown "Кількість предметів 20 " "the pile field"
 step Tab
 heard "По скільки брати $field" "the limit field"
 type_into_field 20 "the limit field"
+shown "По скільки брати 20 " "the limit field"
 step Tab
 heard "Розпочати гру $button"
 step shift+Tab shift+Tab
@@ -321,11 +414,15 @@ heard "Скільки взяти $field" "the take field"
 most=1
 [ "$mode" = page ] && most=2
 heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening" "$most"
+# On the desktop a flashed message, on a page the window's line.
+shown 'залишилось 20 предметів\. Перший гравець' "the play window's opening" line
 
 echo "== a move: the count and the next player"
 type_into_field 3 "the take after Start"
+shown "Скільки взяти 3 " "the take field"
 step Tab Return
 heard 'залишилось 17 предметів\.? Другий гравець' "the move"
+shown 'залишилось 17 предметів\. Другий гравець' "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
 step shift+Tab
@@ -334,8 +431,10 @@ type_into_field 99 "the take after a move"
 step Tab Return
 heard 'брати не більше 20' "the refusal"
 heard_once 'брати не більше 20' "the refusal"
+shown "OK $button" "the refusal"
 step Return
 heard "Граємо $button" "the return from the refusal"
+shown "Граємо $button" "the return from the refusal"
 not_heard 'Розпочати гру' "the return from the refusal"
 
 echo "== text that is no number: the error box once, then where the focus is"
@@ -368,8 +467,10 @@ type_into_field x "the take after the refusal"
 step Tab Return
 heard 'is an invalid integer' "the error box"
 heard_once 'is an invalid integer' "the error box"
+shown "OK $button" "the error box"
 step Return
 heard "Граємо $button" "the return from the error box"
+shown "Граємо $button" "the return from the error box"
 not_heard 'Розпочати гру' "the return from the error box"
 
 echo "== the winning move: the result"
@@ -378,6 +479,8 @@ heard "Скільки взяти $field" "the take field"
 type_into_field 16 "the take after the error box"
 step Tab Return
 heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
+shown 'гра закінчилась' "the winning move"
+shown 'гра закінчилась,вітаємо другого гравця' "the winning move" line
 
 echo "== after the game: back to the setup window by keyboard"
 if [ "$mode" = qt ]; then
@@ -387,6 +490,9 @@ else
 fi
 heard "$setup_window" "the way back"
 heard "Розпочати гру $button" "the way back"
+shown "Розпочати гру $button" "the way back"
 
 heard_lines >"$spoken"
+braille_entries >"$brailled"
 echo "speech ($mode): all heard, every key typed reached its field; what Orca said is in $spoken"
+echo "braille ($mode): all shown; what the display showed is in $brailled, its cells in $displayed"
