@@ -599,20 +599,50 @@ void TestWindows::screenReaderHearsTheGame()
     QCOMPARE(QPair(start, end), QPair(0, 2));
 
     const auto heard = [&] { return windows.moveButton()->accessibleDescription(); };
+    // The state is a notification of the window's status bar: spoken whole,
+    // its one label, never on the screen, flashed on a braille display.
     auto *announcer = windows.form2->findChild<rimo::Announcer *>();
     QVERIFY(announcer);
-    QCOMPARE(accessible(announcer)->role(), QAccessible::Notification);
+    QCOMPARE(accessible(announcer)->role(), QAccessible::StatusBar);
+    QCOMPARE(accessible(announcer)->childCount(), 1);
+    QAccessibleInterface *notification = accessible(announcer)->child(0);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QVERIFY(notification->text(QAccessible::Name).isEmpty());
+    auto *notificationWidget = static_cast<QWidget *>(notification->object());
+    const auto said = [&] {
+        if (!notificationWidget->isVisible() || notification->childCount() != 1)
+            return QString();
+        QAccessibleInterface *message = notification->child(0);
+        if (message->role() != QAccessible::StaticText || !message->relations().isEmpty())
+            return QStringLiteral("(not a label of its own)");
+        return message->text(QAccessible::Name);
+    };
+
+    // After Start, once the keyboard is in the window: the field, read first,
+    // is described only once it has been left, so the state is heard once.
     QVERIFY(windows.playing("20", "20"));
     QCOMPARE(heard(), QStringLiteral("залишилось 20 предметів. Перший гравець"));
+    windows.takeField()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(said(), heard());
+    QVERIFY(windows.takeField()->accessibleDescription().isEmpty());
+    windows.moveButton()->setFocus(Qt::TabFocusReason);
     QCOMPARE(windows.takeField()->accessibleDescription(), heard());
-    windows.move("3");
-    QCOMPARE(heard(), QStringLiteral("залишилось 17 предметів. Другий гравець"));
-    QVERIFY(announcer->isVisible());
-    QCOMPARE(accessible(announcer)->text(QAccessible::Name), heard());
-    QCOMPARE(announcer->size(), QSize(0, 0));
-    windows.move("16");
-    QCOMPARE(heard(), QStringLiteral("залишилось 1 предметів. гра закінчилась,вітаємо другого гравця"));
-    QCOMPARE(accessible(announcer)->text(QAccessible::Name), heard());
+
+    const struct {
+        const char *take;
+        const char *state;
+    } moves[] = {
+        {"3", "залишилось 17 предметів. Другий гравець"},
+        {"16", "залишилось 1 предметів. гра закінчилась,вітаємо другого гравця"},
+    };
+    for (const auto &move : moves) {
+        windows.move(move.take);
+        QCOMPARE(heard(), QString::fromUtf8(move.state));
+        QCOMPARE(windows.takeField()->accessibleDescription(), heard());
+        QCOMPARE(said(), heard());
+        QCOMPARE(notificationWidget->size(), QSize(0, 0));
+        QCOMPARE(announcer->size(), QSize(0, 0));
+    }
 }
 
 // When a box closes, its window is active again with the focus where it
