@@ -414,8 +414,9 @@ heard "Скільки взяти $field" "the take field"
 most=1
 [ "$mode" = page ] && most=2
 heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening" "$most"
-# On the desktop a flashed message, on a page the window's line.
-shown 'залишилось 20 предметів\. Перший гравець' "the play window's opening" line
+# On the desktop a flashed message after the field's line. (A page's window
+# line holds it only when Orca reads the window before the field.)
+[ "$mode" = qt ] && shown 'залишилось 20 предметів\. Перший гравець' "the play window's opening"
 
 echo "== a move: the count and the next player"
 type_into_field 3 "the take after Start"
