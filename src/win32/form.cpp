@@ -372,11 +372,12 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_keyboard.command(wParam))
             return 0;
         if (LOWORD(wParam) == rimo::Button1 && HIWORD(wParam) == BN_CLICKED) {
-            // A disabled window's buttons still take BM_CLICK, which is what
-            // a screen reader's or an automation client's Invoke sends: a
-            // form disabled under a message box, or a disabled button, runs
-            // nothing.
-            if (IsWindowEnabled(m_window) && IsWindowEnabled(control(rimo::Button1)))
+            // A disabled button still takes BM_CLICK, which is what a screen
+            // reader's or an automation client's Invoke sends: it runs
+            // nothing. (A form disabled under a message box runs nothing
+            // either: the box's action is still running, and the action
+            // boundary drops the click.)
+            if (IsWindowEnabled(control(rimo::Button1)))
                 Button1Click();
             return 0;
         }
