@@ -1,8 +1,10 @@
 #include "game.h"
 #include "integertext.h"
 
+#include "actionboundary.h"
 #include "cases.h"
 #include "fakeplaywindow.h"
+#include "scenarios.h"
 #include "stdstring.h"
 
 #include <QTest>
@@ -85,6 +87,8 @@ private slots:
     void turnAndEnd();
     void drawnAndTold_data();
     void drawnAndTold();
+    void scenario_data();
+    void scenario();
 };
 
 void TestGame::countersStartAtZero()
@@ -457,6 +461,96 @@ void TestGame::drawnAndTold()
     for (const std::string &call : window.calls)
         made << QString::fromStdString(call);
     QCOMPARE(made, calls);
+}
+
+void TestGame::scenario_data()
+{
+    QTest::addColumn<int>("index");
+    const std::vector<Scenario> all = scenarios();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QTest::newRow(all[i].name.c_str()) << int(i);
+}
+
+// Each scenario played through the core as the front-ends play it: Start and
+// Move as actions of the boundary, the play window the calls it receives.
+// A box's answer is given as the box opens (the next step says which).
+void TestGame::scenario()
+{
+    QFETCH(int, index);
+    const Scenario played = scenarios().at(std::size_t(index));
+
+    std::string boxText;
+    std::vector<std::string> boxButtons;
+    std::string answer;
+    rimo::ActionBoundary boundary([&](const std::string &report) {
+        boxText = report;
+        boxButtons = {"OK", "Cancel"};
+        return answer == "OK";
+    });
+    Game game;
+    FakePlayWindow window;
+    bool running = true;
+    for (std::size_t i = 0; i < played.steps.size(); ++i) {
+        const ScenarioStep &step = played.steps[i];
+        const std::string where = played.name + ", step " + std::to_string(i + 1);
+        const std::size_t toldBefore = window.told.size();
+        const std::size_t messagesBefore = window.messages.size();
+        const bool next = i + 1 < played.steps.size();
+        answer = next && played.steps[i + 1].action == ScenarioStep::Action::Answer ? played.steps[i + 1].first : "";
+        if (step.action != ScenarioStep::Action::Answer)
+            boxText.clear();
+        switch (step.action) {
+        case ScenarioStep::Action::Start:
+            running = boundary.run([&] { game.start(step.first, step.second, window); });
+            break;
+        case ScenarioStep::Action::Take:
+            window.take = step.first;
+            running = boundary.run([&] { game.move(window); });
+            break;
+        case ScenarioStep::Action::Answer:
+            // Answered as it opened, above; it is gone now.
+            break;
+        }
+        if (window.messages.size() > messagesBefore) {
+            boxText = window.messages.back();
+            boxButtons = {"OK"};
+        }
+        // The text as the box reads, without the marks that set the typed
+        // text apart.
+        for (const std::string mark : {"\u2068", "\u2069"})
+            for (std::size_t at; (at = boxText.find(mark)) != std::string::npos;)
+                boxText.erase(at, mark.size());
+
+        // An answer that ends the program ended it inside the action; the
+        // player sees it end as they answer.
+        const bool answered = !answer.empty();
+        QVERIFY2(step.ended == (!running && (step.action == ScenarioStep::Action::Answer || !answered)), where.c_str());
+        if (step.action != ScenarioStep::Action::Answer) {
+            QCOMPARE(boxText, step.box ? step.box->text : std::string());
+            if (step.box)
+                QCOMPARE(boxButtons, step.box->buttons);
+        } else {
+            QVERIFY2(!step.box, where.c_str());
+        }
+        if (step.ended)
+            continue;
+        QVERIFY2(window.shown == step.play.has_value(), where.c_str());
+        if (step.play) {
+            QCOMPARE(window.count, step.play->count);
+            QCOMPARE(window.first, step.play->first);
+            QCOMPARE(window.second, !step.play->first);
+            QCOMPARE(window.result, step.play->result);
+            QCOMPARE(window.moveEnabled, step.play->moveEnabled);
+            QCOMPARE(window.take, step.play->take);
+        }
+        const std::vector<FakePlayWindow::Told> told(window.told.begin() + std::ptrdiff_t(toldBefore), window.told.end());
+        if (step.told.empty())
+            QVERIFY2(told.empty(), where.c_str());
+        else {
+            QCOMPARE(told.size(), std::size_t(1));
+            QCOMPARE(told.front().status, step.told);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGame)

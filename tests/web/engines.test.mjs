@@ -1,8 +1,9 @@
 // The site's scenarios played as a player plays them, in one engine at a
 // time (RIMO_ENGINE: chromium, firefox or webkit; engines.mjs starts it):
-// first load on a desktop and on a phone upright and sideways, a whole game,
-// the refusal, the error box with OK, Cancel and Escape, for a number that is
-// none and for an error the page throws in Start or Move, the keyboard alone
+// first load on a desktop and on a phone upright and sideways, every scenario
+// of the game's table (tests/rules/scenarios.h: a whole game, the refusal, the
+// error box with OK, Cancel and Escape…), an error the page throws in Start or
+// Move, the keyboard alone
 // (Tab and Shift+Tab round a window and a box, F6, Shift+F4), dragging a
 // window, from disk, and again offline after one visit. After each, neither
 // the console nor the page has an error or a warning of its own.
@@ -16,7 +17,8 @@
 // are seen in each scenario, and the console once more with no driver.
 
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {isDeepStrictEqual} from 'node:util';
+import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, afterEach, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
@@ -31,7 +33,11 @@ const site = process.env.RIMO_SITE;
 const shots = process.env.RIMO_SHOTS ?? 'screenshots';
 mkdirSync(shots, {recursive: true});
 
-const tail = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.';
+// The game's scenarios, written once (tests/rules/scenarios.h).
+const scenarios = JSON.parse(readFileSync(process.env.RIMO_SCENARIO_TABLE, 'utf8'));
+const scenario = (name) => scenarios.find((s) => s.name === name) ?? assert.fail(`no scenario "${name}"`);
+// The error box's closing lines, as the scenarios have them.
+const tail = scenario('a take that is no number is reported; OK goes on').steps[1].box.text.replace(/^[^\n]*/, '');
 const desktop = {width: 1280, height: 800};
 const phoneUpright = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
 const phoneSideways = {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
@@ -175,6 +181,64 @@ async function ended(page) {
     assert.equal(await focused(page), 'Почати знову');
 }
 
+// The play window as the scenarios have it; null while it is not shown.
+const playState = (page) => page.evaluate(() => {
+    const shown = (id) => document.getElementById(id).checkVisibility({visibilityProperty: true});
+    if (!shown('TForm2'))
+        return null;
+    return {count: document.getElementById('TForm2-Label5').textContent, first: shown('TForm2-Label3'),
+            result: document.getElementById('TForm2-Label6').textContent,
+            moveEnabled: !document.getElementById('TForm2-Button1').disabled,
+            take: document.getElementById('TForm2-Edit1').value};
+});
+
+// Plays a scenario as a player does (a click into a field, its text typed
+// over, a click on the button; a box's button clicked, or Escape) and checks
+// what follows each step: the box and where its focus is, the play window
+// behind it or after it, what a screen reader is told (the play window's
+// description or the line that says what changed), the end. After a box is
+// answered the focus is back on the button pressed before it. `extra(step,
+// index)` checks what a test sees beyond the table.
+async function replay(page, played, extra = async () => {}) {
+    let pressed;
+    for (const [index, step] of played.steps.entries()) {
+        const where = `${played.name}, step ${index + 1}`;
+        if (step.action === 'start') {
+            await typeInto(page, 'TForm1-Edit1', step.first);
+            await typeInto(page, 'TForm1-Edit2', step.second);
+            await page.click((pressed = '#TForm1-Button1'));
+        } else if (step.action === 'take') {
+            await typeInto(page, 'TForm2-Edit1', step.first);
+            await page.click((pressed = '#TForm2-Button1'));
+        } else if (step.first === 'Escape') {
+            await page.press('Escape');
+        } else {
+            await page.click(`dialog[open] .${step.first === 'OK' ? 'ok' : 'cancel'}`);
+        }
+        if (step.ended) {
+            await ended(page);
+            await extra(step, index);
+            continue;
+        }
+        if (step.box) {
+            assert.deepEqual(await box(page), {...step.box, focused: step.box.buttons[0]}, where);
+            assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true, where);
+        } else if (step.action === 'answer') {
+            await boxGone(page);
+            assert.equal(await focused(page), pressed.slice(1), where);
+        }
+        const deadline = Date.now() + 15000;
+        while (!isDeepStrictEqual(await playState(page), step.play) && Date.now() < deadline)
+            await pause(50);
+        assert.deepEqual(await playState(page), step.play, where);
+        if (step.told) {
+            await until(page, (told) => ['#TForm2-state', '[role="status"]'].some(
+                (selector) => document.querySelector(selector).textContent === told), step.told);
+        }
+        await extra(step, index);
+    }
+}
+
 describe(`the site in ${engineName}`, () => {
     for (const [name, viewport] of [['a desktop', desktop], ['a phone upright', phoneUpright],
                                     ['a phone on its side', phoneSideways]]) {
@@ -206,28 +270,22 @@ describe(`the site in ${engineName}`, () => {
             });
     }
 
-    test('plays a whole game of 20 and 3 to the congratulation', async () => {
-        const page = await open();
-        await startGame(page, '20', '3');
-        assert.equal(await count(page), '20');
-        for (let i = 1; i <= 6; ++i) {
-            await take(page, '3');
-            await until(page, (left) => document.getElementById('TForm2-Label5').textContent === left, String(20 - 3 * i));
-            assert.deepEqual(await page.evaluate(() => ['Label3', 'Label4'].map(
-                (label) => document.getElementById(`TForm2-${label}`).checkVisibility({visibilityProperty: true}))), [i % 2 === 0, i % 2 === 1]);
-            assert.equal(await fieldValue(page, 'TForm2-Edit1'), '');
-        }
-        await take(page, '1');
-        await until(page, () => document.getElementById('TForm2-Label6').textContent !== '');
-        assert.equal(await count(page), '1');
-        assert.equal(await page.evaluate(() => document.getElementById('TForm2-Label6').textContent),
-                     'гра закінчилась,вітаємо першого гравця');
-        assert.equal(await page.evaluate(() => document.getElementById('TForm2-Button1').disabled), true);
-        // The focus never falls to the page itself.
-        assert.equal(await focused(page), 'TForm2-Edit1');
-        await page.screenshot(join(shots, `${engineName}-play-over.png`));
-        await quiet(page);
-    });
+    for (const played of scenarios) {
+        test(`plays: ${played.name}`, async () => {
+            const page = await open();
+            await replay(page, played, async (step, index) => {
+                const last = index === played.steps.length - 1;
+                if (step.box && played.steps[index + 1]?.first === 'OK')
+                    await page.screenshot(join(shots, `${engineName}-${step.box.buttons.length > 1 ? 'error-box' : 'refusal'}.png`));
+                if (last && step.play?.result) {
+                    // The focus never falls to the page itself.
+                    assert.equal(await focused(page), 'TForm2-Edit1');
+                    await page.screenshot(join(shots, `${engineName}-play-over.png`));
+                }
+            });
+            await quiet(page);
+        });
+    }
 
     // The play window opens with the focus on its way into the field: what
     // the player types at once lands there all the same, as it does once
@@ -243,63 +301,6 @@ describe(`the site in ${engineName}`, () => {
         await page.press('Tab');
         await page.press('Enter');
         await until(page, () => document.getElementById('TForm2-Label5').textContent === '17');
-        await quiet(page);
-    });
-
-    test('refuses a take above the limit', async () => {
-        const page = await open();
-        await startGame(page, '20', '3');
-        await take(page, '4');
-        assert.deepEqual(await box(page), {text: 'брати не більше 3', buttons: ['OK'], focused: 'OK'});
-        assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
-        await page.screenshot(join(shots, `${engineName}-refusal.png`));
-        await page.press('Enter');
-        await boxGone(page);
-        assert.equal(await count(page), '20');
-        assert.equal(await fieldValue(page, 'TForm2-Edit1'), '4');
-        assert.equal(await focused(page), 'TForm2-Button1');
-        await quiet(page);
-    });
-
-    for (const how of ['OK', 'Cancel', 'Escape']) {
-        test(`reports a take that is no number; ${how} in the error box`, async () => {
-            const page = await open();
-            await startGame(page, '20', '3');
-            await take(page, 'abc');
-            assert.deepEqual(await box(page), {text: `"abc" is an invalid integer.${tail}`, buttons: ['OK', 'Cancel'],
-                                               focused: 'OK'});
-            assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
-            if (how === 'OK') {
-                await page.screenshot(join(shots, `${engineName}-error-box.png`));
-                await page.click('dialog[open] .ok');
-                await boxGone(page);
-                assert.equal(await count(page), '20');
-                assert.equal(await fieldValue(page, 'TForm2-Edit1'), 'abc');
-                assert.equal(await focused(page), 'TForm2-Button1');
-                // The game goes on.
-                await take(page, '2');
-                await until(page, () => document.getElementById('TForm2-Label5').textContent === '18');
-            } else {
-                if (how === 'Cancel')
-                    await page.click('dialog[open] .cancel');
-                else
-                    await page.press('Escape');
-                await ended(page);
-            }
-            await quiet(page);
-            });
-    }
-
-    test('reports a limit that is no number, and Start changes nothing', async () => {
-        const page = await open();
-        await startGame(page, '20', '3');
-        await typeInto(page, 'TForm1-Edit1', '7');
-        await typeInto(page, 'TForm1-Edit2', 'x');
-        await page.click('#TForm1-Button1');
-        assert.equal((await box(page)).text, `"x" is an invalid integer.${tail}`);
-        await page.press('Enter');
-        await boxGone(page);
-        assert.equal(await count(page), '20');
         await quiet(page);
     });
 
