@@ -3,6 +3,7 @@
 #include "form.h"
 #include "messageboxes.h"
 #include "errorreport.h"
+#include "scenarios.h"
 #include "applicationtitle.h"
 #include "texts.h"
 #include "widgettestmain.h"
@@ -14,6 +15,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QString FirstWon = QStringLiteral("гра закінчилась,вітаємо першого гравця");
@@ -28,7 +31,8 @@ private slots:
     void init();
 
     void onlySetupWindowAtStart();
-    void wholeGameByClicksAndTyping();
+    void scenario_data();
+    void scenario();
     void tabCyclesThroughSetupWindow();
     void enterInFieldSelectsAndPressesNothing();
     void enterAndSpaceOnButtonPress_data();
@@ -82,31 +86,62 @@ void TestWindows::onlySetupWindowAtStart()
     QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
 }
 
-void TestWindows::wholeGameByClicksAndTyping()
+void TestWindows::scenario_data()
 {
+    QTest::addColumn<int>("index");
+    const std::vector<Scenario> all = scenarios();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QTest::newRow(all[i].name.c_str()) << int(i);
+}
+
+// Each scenario of the game's table played on the real windows: typed and
+// clicked, each box answered as the next step says; after each step the box,
+// the play window, and what a screen reader finds on Move (the state in
+// words, which its focus reads) as the table says.
+void TestWindows::scenario()
+{
+    QFETCH(int, index);
+    const Scenario played = scenarios().at(std::size_t(index));
     Windows windows;
     QVERIFY(windows.showSetup());
-    windows.start("20", "3");
-    QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
-    QCOMPARE(windows.count(), QStringLiteral("20"));
-    QCOMPARE(windows.result(), QString());
-    QVERIFY(windows.firstToMove());
-
-    for (int i = 1; i <= 6; ++i) {
-        windows.move("3");
-        QCOMPARE(windows.count(), QString::number(20 - 3 * i));
-        QCOMPARE(windows.takeField()->text(), QString());
-        QCOMPARE(windows.firstToMove(), i % 2 == 0);
-        QCOMPARE(windows.secondToMove(), i % 2 == 1);
-        QVERIFY(windows.moveButton()->isEnabled());
+    for (std::size_t i = 0; i < played.steps.size(); ++i) {
+        const ScenarioStep &step = played.steps[i];
+        const QByteArray where = QByteArray::fromStdString(played.name + ", step " + std::to_string(i + 1));
+        std::optional<BoxAnswerer> answerer;
+        if (step.box) {
+            const std::string answer = played.steps.at(i + 1).first;
+            answerer.emplace(answer == "Escape" ? BoxAnswerer::key(Qt::Key_Escape)
+                                 : BoxAnswerer::button(answer == "OK" ? QMessageBox::Ok : QMessageBox::Cancel));
+        }
+        const QString first = QString::fromStdString(step.first);
+        if (step.action == ScenarioStep::Action::Start)
+            windows.start(first, QString::fromStdString(step.second));
+        else if (step.action == ScenarioStep::Action::Take)
+            windows.move(first);
+        if (answerer) {
+            QVERIFY2(answerer->box.seen, where);
+            QCOMPARE(answerer->box.text, QString::fromStdString(step.box->text));
+            QCOMPARE(answerer->box.buttons, step.box->buttons.size() == 1 ? QMessageBox::StandardButtons(QMessageBox::Ok)
+                                                                           : QMessageBox::Ok | QMessageBox::Cancel);
+        }
+        // An answer that ends the program was given inside this step; the
+        // table sees the end at the answer.
+        if (!answerer)
+            QVERIFY2(windows.boundary.ending() == step.ended, where);
+        if (step.ended)
+            continue;
+        QVERIFY2(windows.form2->isVisible() == step.play.has_value(), where);
+        if (step.play) {
+            QCOMPARE(windows.count(), QString::fromStdString(step.play->count));
+            QCOMPARE(windows.firstToMove(), step.play->first);
+            QCOMPARE(windows.secondToMove(), !step.play->first);
+            QCOMPARE(windows.result(), QString::fromStdString(step.play->result));
+            QCOMPARE(windows.moveButton()->isEnabled(), step.play->moveEnabled);
+            QCOMPARE(windows.takeField()->text(), QString::fromStdString(step.play->take));
+        }
+        if (!step.told.empty())
+            QCOMPARE(windows.moveButton()->accessibleDescription(), QString::fromStdString(step.told));
     }
-    windows.move("1");
-    QCOMPARE(windows.count(), QStringLiteral("1"));
-    QCOMPARE(windows.result(), FirstWon);
-    QVERIFY(!windows.moveButton()->isEnabled());
-    QVERIFY(windows.firstToMove());
-    QCOMPARE(windows.game.N, 1);
-    QCOMPARE(windows.game.ONE, 1);
 }
 
 void TestWindows::tabCyclesThroughSetupWindow()
