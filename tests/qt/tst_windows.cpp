@@ -123,6 +123,7 @@ void TestWindows::scenario()
             QCOMPARE(answerer->box.text, QString::fromStdString(step.box->text));
             QCOMPARE(answerer->box.buttons, step.box->buttons.size() == 1 ? QMessageBox::StandardButtons(QMessageBox::Ok)
                                                                            : QMessageBox::Ok | QMessageBox::Cancel);
+            QCOMPARE(answerer->box.icon, step.box->icon ? QMessageBox::Critical : QMessageBox::NoIcon);
         }
         // An answer that ends the program was given inside this step; the
         // table sees the end at the answer.

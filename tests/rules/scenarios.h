@@ -21,11 +21,13 @@ struct ScenarioPlay
     std::string take;    // the take field
 };
 
-// The box open after a step: its text (lines joined by "\n") and buttons.
+// The box open after a step: its text (lines joined by "\n"), its buttons,
+// and whether it shows the error icon.
 struct ScenarioBox
 {
     std::string text;
     std::vector<std::string> buttons;
+    bool icon = false;
 };
 
 struct ScenarioStep
@@ -69,8 +71,14 @@ inline std::vector<Scenario> scenarios()
     const auto take = [](const std::string &text, ScenarioPlay shown, std::string told = {}) {
         return ScenarioStep{Action::Take, text, {}, shown, {}, told};
     };
-    const auto boxed = [](ScenarioStep step, const std::string &text, std::vector<std::string> buttons) {
-        step.box = ScenarioBox{text, std::move(buttons)};
+    // A refusal: its text and OK. An error report: the error, the report's
+    // closing lines, OK and Cancel, and the error icon.
+    const auto refused = [](ScenarioStep step, const std::string &text) {
+        step.box = ScenarioBox{text, {"OK"}, false};
+        return step;
+    };
+    const auto reported = [errorTail](ScenarioStep step, const std::string &error) {
+        step.box = ScenarioBox{error + errorTail, {"OK", "Cancel"}, true};
         return step;
     };
     const auto answer = [](const std::string &button, std::optional<ScenarioPlay> shown, bool ended = false) {
@@ -99,39 +107,35 @@ inline std::vector<Scenario> scenarios()
 
     all.push_back({"a take above the limit is refused; OK goes back to the game",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),
-                    boxed(take("4", play("20", true, "4")), "брати не більше 3", {"OK"}),
+                    refused(take("4", play("20", true, "4")), "брати не більше 3"),
                     answer("OK", play("20", true, "4")),
                     take("3", play("17", false), "залишилось 17 предметів. Другий гравець")}});
 
     all.push_back({"a take that is no number is reported; OK goes on",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),
-                    boxed(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer." + errorTail,
-                          {"OK", "Cancel"}),
+                    reported(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer."),
                     answer("OK", play("20", true, "abc")),
                     take("2", play("18", false), "залишилось 18 предметів. Другий гравець")}});
 
     all.push_back({"a take that is no number is reported; Cancel ends the program",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),
-                    boxed(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer." + errorTail,
-                          {"OK", "Cancel"}),
+                    reported(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer."),
                     answer("Cancel", std::nullopt, true)}});
 
     all.push_back({"a take that is no number is reported; Escape ends the program",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),
-                    boxed(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer." + errorTail,
-                          {"OK", "Cancel"}),
+                    reported(take("abc", play("20", true, "abc")), "\"abc\" is an invalid integer."),
                     answer("Escape", std::nullopt, true)}});
 
     all.push_back({"a limit that is no number: Start changes nothing",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),
-                    boxed(start("7", "x", play("20", true), {}), "\"x\" is an invalid integer." + errorTail,
-                          {"OK", "Cancel"}),
+                    reported(start("7", "x", play("20", true), {}), "\"x\" is an invalid integer."),
                     answer("OK", play("20", true))}});
 
     all.push_back({"a move that would leave the count out of range is refused",
                    {start("-2147483647", "3", play("-2147483647", true),
                           "залишилось -2147483647 предметів. Перший гравець"),
-                    boxed(take("3", play("-2147483647", true, "3")), "такий хід неможливий", {"OK"}),
+                    refused(take("3", play("-2147483647", true, "3")), "такий хід неможливий"),
                     answer("OK", play("-2147483647", true, "3"))}});
 
     all.push_back({"Start during a game keeps the turn",

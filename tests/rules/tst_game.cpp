@@ -481,10 +481,12 @@ void TestGame::scenario()
 
     std::string boxText;
     std::vector<std::string> boxButtons;
+    bool boxIcon = false;
     std::string answer;
     rimo::ActionBoundary boundary([&](const std::string &report) {
         boxText = report;
         boxButtons = {"OK", "Cancel"};
+        boxIcon = true;
         return answer == "OK";
     });
     Game game;
@@ -514,6 +516,7 @@ void TestGame::scenario()
         if (window.messages.size() > messagesBefore) {
             boxText = window.messages.back();
             boxButtons = {"OK"};
+            boxIcon = false;
         }
         // The text as the box reads, without the marks that set the typed
         // text apart.
@@ -527,8 +530,10 @@ void TestGame::scenario()
         QVERIFY2(step.ended == (!running && (step.action == ScenarioStep::Action::Answer || !answered)), where.c_str());
         if (step.action != ScenarioStep::Action::Answer) {
             QCOMPARE(boxText, step.box ? step.box->text : std::string());
-            if (step.box)
+            if (step.box) {
                 QCOMPARE(boxButtons, step.box->buttons);
+                QCOMPARE(boxIcon, step.box->icon);
+            }
         } else {
             QVERIFY2(!step.box, where.c_str());
         }

@@ -3,7 +3,7 @@
 // under Wine): an array of {"name", "steps"}, each step
 //   {"action": "start" | "take" | "answer", "first", "second",
 //    "play": null | {"count", "first", "result", "moveEnabled", "take"},
-//    "box": null | {"text", "buttons"}, "told", "ended"}
+//    "box": null | {"text", "buttons", "icon"}, "told", "ended"}
 // as scenarios.h describes them.
 
 #include "scenarios.h"
@@ -74,7 +74,7 @@ int main()
                 json += "{\"text\": " + quoted(step.box->text) + ", \"buttons\": [";
                 for (std::size_t b = 0; b < step.box->buttons.size(); ++b)
                     json += (b ? ", " : "") + quoted(step.box->buttons[b]);
-                json += "]}";
+                json += std::string("], \"icon\": ") + truth(step.box->icon) + "}";
             } else
                 json += "null";
             json += ", \"told\": " + quoted(step.told) + ", \"ended\": " + truth(step.ended) + "}";

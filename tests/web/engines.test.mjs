@@ -134,12 +134,12 @@ async function box(page) {
         return {
             text: dialog.querySelector('.text').textContent.replaceAll(/[\u2068\u2069]/g, ''),
             buttons: [...dialog.querySelectorAll('.buttons button')].map((button) => button.textContent),
+            icon: dialog.querySelector('.icon') !== null,
             focused: document.activeElement.textContent,
         };
     });
 }
 
-// The box has gone, and the windows behind it are back.
 // The box answered: gone, the windows behind it back, and the focus on a
 // control of one of them again (it follows the box once the page has been
 // drawn without it, and may pass by the window's frame on its way in).
@@ -222,6 +222,9 @@ async function replay(page, played, extra = async () => {}) {
         }
         if (step.box) {
             assert.deepEqual(await box(page), {...step.box, focused: step.box.buttons[0]}, where);
+            // A dialog, titled as the program is.
+            assert.deepEqual(await page.evaluate(() => ['role', 'aria-label'].map(
+                (name) => document.querySelector('dialog[open]').getAttribute(name))), ['dialog', 'rimo'], where);
             assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true, where);
         } else if (step.action === 'answer') {
             await boxGone(page);
@@ -339,7 +342,8 @@ describe(`the site in ${engineName}`, () => {
                     await take(page, '3');
             };
             await act();
-            assert.deepEqual(await box(page), {text: `${report}${tail}`, buttons: ['OK', 'Cancel'], focused: 'OK'});
+            assert.deepEqual(await box(page), {text: `${report}${tail}`, buttons: ['OK', 'Cancel'], icon: true,
+                                               focused: 'OK'});
             assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
             assert.deepEqual(await playWindow(page), behind);
             await page.click('dialog[open] .ok');

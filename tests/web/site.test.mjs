@@ -318,57 +318,6 @@ describe('the site', () => {
         await page.close();
     });
 
-    test('plays a whole game of 20 and 3 to the congratulation', async () => {
-        const page = await open();
-        await startGame(page, '20', '3');
-        assert.equal(await count(page), '20');
-        assert.equal(await result(page), '');
-        for (let i = 1; i <= 6; ++i) {
-            await take(page, '3');
-            assert.equal(await count(page), String(20 - 3 * i));
-            assert.equal(await shownLabel(page, 'TForm2', 'Label3'), i % 2 === 0);
-            assert.equal(await shownLabel(page, 'TForm2', 'Label4'), i % 2 === 1);
-            assert.equal(await (await takeField(page)).evaluate((e) => e.value), '');
-        }
-        await take(page, '1');
-        assert.equal(await count(page), '1');
-        assert.equal(await result(page), 'гра закінчилась,вітаємо першого гравця');
-        assert.equal(await (await moveButton(page)).evaluate((b) => b.disabled), true);
-        await shot(page, 'play-over.png');
-        await page.close();
-    });
-
-    test('refuses a take above the limit, and the two mends hold', async () => {
-        const page = await open();
-        await startGame(page, '20', '3');
-        await take(page, '4');
-        assert.deepEqual(await box(page), {role: 'dialog', title: 'rimo', text: 'брати не більше 3', buttons: ['OK'],
-                                           icon: false, focused: 'OK'});
-        await shot(page, 'refusal-box.png');
-        await page.keyboard.press('Enter');
-        await page.waitForSelector('dialog[open]', {hidden: true});
-        assert.equal(await count(page), '20');
-        assert.equal(await (await takeField(page)).evaluate((e) => e.value), '4');
-        // A wrong limit changes nothing: the game goes on with 20.
-        await typeInto(await pileField(page), '7');
-        await typeInto(await limitField(page), 'x');
-        await (await startButton(page)).click();
-        assert.equal((await box(page)).text, '"x" is an invalid integer.' + tail);
-        await answer(page, 'OK');
-        await take(page, '2');
-        assert.equal(await count(page), '18');
-        // No wrap-around past the 32-bit range.
-        await typeInto(await pileField(page), '2');
-        await typeInto(await limitField(page), '3');
-        await (await startButton(page)).click();
-        await take(page, '-2147483647');
-        assert.equal((await box(page)).text, 'такий хід неможливий');
-        await page.keyboard.press('Escape');
-        await page.waitForSelector('dialog[open]', {hidden: true});
-        assert.equal(await count(page), '2');
-        await page.close();
-    });
-
     test('runs nothing behind an open box, whoever clicks', async () => {
         const page = await open();
         await startGame(page, '20', '3');
@@ -432,28 +381,21 @@ describe('the site', () => {
         await page.close();
     });
 
-    test('reports text that is no number in each field: OK goes on', async () => {
+    // What a player typed, shown in the error box's English sentence: set
+    // apart from it, so that no direction of the typed text's own reaches the
+    // sentence, and the sentence marked as English.
+    test('reports text that is no number with the typed text set apart', async () => {
         const page = await open();
         await startGame(page, '20', '3');
         await typeInto(await pileField(page), 'двадцять');
         await (await startButton(page)).click();
-        const report = await box(page);
-        assert.deepEqual(report, {role: 'dialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
-                                  buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
-        // The typed text isolated from the English sentence around it.
+        assert.deepEqual(await box(page), {role: 'dialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
+                                           buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
         assert.ok(await page.$eval('dialog[open] .text', (t) => t.lang === 'en'
             && t.textContent.startsWith('"\u2068двадцять\u2069" is')));
         await shot(page, 'error-box.png');
-        // While it is open the windows take nothing.
-        await (await page.$('#TForm2-Button1')).click().catch(() => {});
-        await page.keyboard.press('Enter');
-        await page.waitForSelector('dialog[open]', {hidden: true});
-        assert.equal(await count(page), '20');
-        await take(page, '2 x');
-        assert.equal((await box(page)).text, '"2 x" is an invalid integer.' + tail);
         await answer(page, 'OK');
         assert.equal(await count(page), '20');
-        assert.equal(await (await takeField(page)).evaluate((e) => e.value), '2 x');
         await page.close();
     });
 
