@@ -65,6 +65,10 @@ public:
     // lets go of every element it held.
     virtual void detach();
 
+    // The keyboard came to one of its controls, or left it.
+    virtual void controlFocused(rimo::ControlId) {}
+    virtual void controlLeft(rimo::ControlId) {}
+
     // Side by side, for the application: where the player left it, or where
     // it first opens, on the page.
     void placeOnDesktop(bool wasStacked);

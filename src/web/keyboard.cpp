@@ -72,7 +72,8 @@ void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layou
     });
     m_application.on(frame, "focusin", [this](const val &event) {
         const val element = event["target"];
-        if (const std::optional<ControlId> target = idOf(element)) {
+        const std::optional<ControlId> target = idOf(element);
+        if (target) {
             // From the frame itself is from outside: the focus was on its way
             // in.
             const val from = event["relatedTarget"];
@@ -82,10 +83,14 @@ void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layou
         m_application.activated(*m_form);
         if (element.strictlyEquals(m_frame))
             enterLater();
+        else if (target)
+            m_form->controlFocused(*target);
     });
     m_application.on(frame, "focusout", [this](const val &event) {
-        if (const std::optional<ControlId> target = idOf(event["target"]))
+        if (const std::optional<ControlId> target = idOf(event["target"])) {
             m_rules->focusOut(*target);
+            m_form->controlLeft(*target);
+        }
     });
     // A click on what takes no focus (a label, the background, the title bar)
     // keeps the focus where it is, and brings a window without one its own back.

@@ -21,6 +21,8 @@ public:
     void showMessage(const std::string &text) override;
 
     void detach() override;
+    void controlFocused(rimo::ControlId id) override;
+    void controlLeft(rimo::ControlId id) override;
 
 protected:
     void closeClick() override;
@@ -29,6 +31,11 @@ protected:
 private:
     rimo::Game &m_game;
     rimo::web::val m_state; // what describes the window: its count and turn
+    std::string m_status;   // the state last told
+    // As the window opens: the state is said once the keyboard is in it, and
+    // describes the window once the control it came to has been left.
+    bool m_sayOnArrival = false;
+    bool m_describeOnLeaving = false;
 };
 
 extern TForm2 *Form2;

@@ -199,6 +199,22 @@ shown() { # TEXT WHAT [line]
     tail -n +"$((bfrom + 1))" "$brailled" >&2
     fail "${2:-the player} did not read \"$1\" on the braille display"
 }
+# The same, TEXT in the 40 cells after a line that held EARLIER (both
+# extended regular expressions): what a later line would have replaced at
+# once does not count.
+shown_after() { # EARLIER TEXT WHAT
+    for _ in $(seq 300); do
+        braille_entries >"$brailled"
+        tail -n +"$((bfrom + 1))" "$brailled" | EARLIER=$1 TEXT=$2 awk '
+            /^line: / && $0 ~ ENVIRON["EARLIER"] { seen = 1 }
+            seen && /^cells: / && $0 ~ ENVIRON["TEXT"] { found = 1 }
+            END { exit !found }' && return 0
+        sleep 0.1
+    done
+    echo "--- what the display showed since the step:" >&2
+    tail -n +"$((bfrom + 1))" "$brailled" >&2
+    fail "${3:-the player} did not read \"$2\" on the braille display after \"$1\""
+}
 
 # The player's steps and what they hear. `from` is where the current step's
 # speech starts.
@@ -407,16 +423,15 @@ step Tab Tab Return
 heard "$play_window"
 heard 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
 heard "Скільки взяти $field" "the take field"
-# On a page the focus comes into the field by way of the window itself;
-# Orca reads a window that has the focus by its name and description (its
-# state), and one the focus has already left for its field by the text it
-# shows and its description: the state once, or twice.
+# The state is said once the keyboard is in the field. On a page the focus
+# comes into the field by way of the window itself, and Orca reads a window
+# the focus has already left for its field by the texts it shows, the count
+# and the turn among them: the state once, or twice.
 most=1
 [ "$mode" = page ] && most=2
 heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening" "$most"
-# On the desktop a flashed message after the field's line. (A page's window
-# line holds it only when Orca reads the window before the field.)
-[ "$mode" = qt ] && shown 'залишилось 20 предметів\. Перший гравець' "the play window's opening"
+# A flashed message after the field's line.
+shown_after "Скільки взяти" 'залишилось 20 предметів\. Перший гравець' "the play window's opening"
 
 echo "== a move: the count and the next player"
 type_into_field 3 "the take after Start"

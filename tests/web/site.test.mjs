@@ -562,18 +562,23 @@ describe('the site', () => {
         // Said a moment after the change, apart from the windows' own events.
         const said = (text) => page.waitForFunction((text) => document.querySelector('[role="status"]').textContent
             === text, {timeout: 10000}, text);
-        await startGame(page, '20', '3');
-        assert.equal(await focusedId(page), 'TForm2-Edit1');
-        // The play window, which the focus enters, says its count and turn:
-        // said once, not again by the line that tells what changed.
         const described = async (caption) => (await page.accessibility.snapshot({
             root: await page.$(`section[aria-label="${caption}"]`), interestingOnly: false})).description;
-        assert.equal(await described(playCaption), 'залишилось 20 предметів. Перший гравець Інше вікно: F6. Закрити вікно: Shift+F4.');
-        assert.equal(await status(), '');
+        const keys = 'Інше вікно: F6. Закрити вікно: Shift+F4.';
+        await startGame(page, '20', '3');
+        assert.equal(await focusedId(page), 'TForm2-Edit1');
+        // The play window says its count and turn once the keyboard is in
+        // its field, on the line that tells what changed (a braille display
+        // flashes it after the field), and is described by them only once
+        // the field has been left: heard once as the window opens, and with
+        // the window when it comes back.
+        await said('залишилось 20 предметів. Перший гравець');
+        assert.equal(await described(playCaption), keys);
         // F6 and Shift+F6 (and Ctrl+F6) to the control that last had the
         // focus in the other window: no keyboard trap.
         await page.keyboard.press('F6');
         assert.equal(await focusedId(page), 'TForm1-Button1');
+        assert.equal(await described(playCaption), `залишилось 20 предметів. Перший гравець ${keys}`);
         await page.keyboard.down('Shift');
         await page.keyboard.press('F6');
         await page.keyboard.up('Shift');
