@@ -180,23 +180,31 @@ void KeyboardRules::focusWindow(bool intoView)
         return;
     }
     const FocusAnswer answer = m_rules->activated(usable());
-    if (answer.action != FocusAnswer::Focus || !m_rules->isField(*answer.control)) {
+    if (answer.action != FocusAnswer::Focus) {
         apply(answer, intoView);
         return;
     }
-    // Into a field, by way of the frame. Firefox tells a screen reader that
-    // a window of the page (a dialog) is active only just after the focus
-    // it took. Orca 43, taking up that news, may replace its script for the
-    // browser, and the new script takes browse mode from the old one with
-    // the focus already in the field, where nothing tells Orca to go to focus
-    // mode again: the player's digits become its keys (to headings) and
-    // never reach the field. Focused first, the frame is where that news
-    // arrives; the field, focused once the page has been drawn, is news
-    // after it, and Orca goes to focus mode there. Read in Orca's debug log,
-    // whole games typed a second after each window was heard: straight into
-    // the field, the first digit in the play window was Orca's in the first
-    // game in Firefox opened from its address bar; by the frame, every digit
-    // reached its field in every game (24 in Firefox, 12 in Chromium).
+    // Into a control, by way of the frame. A button too: back from a box whose
+    // button had the focus, Orca 43 finds that button gone (the box has left
+    // the page) as it takes up the focus's news, and moves to the focused
+    // control in silence (its web script, for a caret context that is a
+    // zombie); the player heard "return" and nothing of where they were (seen
+    // in Firefox on a busy machine). From the frame, which stays, the control's
+    // focus is news again.
+    //
+    // Into a field: Firefox tells a screen reader that a window of the page (a
+    // dialog) is active only just after the focus it took. Orca 43, taking up
+    // that news, may replace its script for the browser, and the new script
+    // takes browse mode from the old one with the focus already in the field,
+    // where nothing tells Orca to go to focus mode again: the player's digits
+    // become its keys (to headings) and never reach the field. Focused first,
+    // the frame is where that news arrives; the field, focused once the page
+    // has been drawn, is news after it, and Orca goes to focus mode there. Read
+    // in Orca's debug log, whole games typed a second after each window was
+    // heard: straight into the field, the first digit in the play window was
+    // Orca's in the first game in Firefox opened from its address bar; by the
+    // frame, every digit reached its field in every game (24 in Firefox, 12 in
+    // Chromium).
     m_entering = intoView ? Entering::IntoView : Entering::InPlace;
     if (intoView)
         focusInView(m_frame);

@@ -419,14 +419,16 @@ describe(`the site in ${engineName}`, () => {
         await page.press('Enter');
         await boxGone(page);
         assert.equal(await focused(page), 'TForm2-Button1');
-        // F6 and Shift+F6 to the other window; Shift+F4 closes this one.
+        // F6 and Shift+F6 to the other window; Shift+F4 closes this one. The
+        // focus enters a window by way of its frame.
+        const arrives = (id) => until(page, (id) => document.activeElement?.id === id, id);
         await page.press('F6');
-        assert.equal(await focused(page), 'TForm1-Button1');
+        await arrives('TForm1-Button1');
         await page.press('F6', {shift: true});
-        assert.equal(await focused(page), 'TForm2-Button1');
+        await arrives('TForm2-Button1');
         await page.press('F4', {shift: true});
         await until(page, () => !document.getElementById('TForm2').checkVisibility({visibilityProperty: true}));
-        assert.equal(await focused(page), 'TForm1-Button1');
+        await arrives('TForm1-Button1');
         await quiet(page);
     });
 
