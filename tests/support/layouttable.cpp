@@ -3,14 +3,18 @@
 // that they check against the one table rather than numbers of their own.
 // One line a window, then one a control in creation order, fields split by
 // tabs:
-//   form    NAME CAPTION CLIENT-WIDTH CLIENT-HEIGHT BACKGROUND FACE PX
-//   control FORM NAME KIND ID TAB LEFT TOP WIDTH HEIGHT VISIBLE COLOUR FACE PX BOLD ITALIC TEXT
+//   form    NAME CAPTION CLIENT-WIDTH CLIENT-HEIGHT BACKGROUND FACE PX PLACE
+//   control FORM NAME KIND ID TAB LEFT TOP WIDTH HEIGHT VISIBLE COLOUR FACE PX BOLD ITALIC TEXT A11Y-NAME
+// PLACE is where the window's frame first opens on the screen, "x,y", or "-"
+// where the window system places it;
 // KIND is Button, Edit or Label; ID the number Windows knows the control by;
 // TAB its place in the tab order, -1 when Tab does not stop at it; a colour is "r,g,b" or "-" for the default;
 // a control's face and size are its own or its window's; flags are 0 or 1;
-// the lines of a text are joined by the two characters "\n".
+// the lines of a text are joined by the two characters "\n"; A11Y-NAME is the
+// name a screen reader reads for the control, empty where the platform infers it.
 
 #include "layouts.h"
+#include "placement.h"
 
 #include <cstdio>
 #include <string>
@@ -50,19 +54,23 @@ std::string text(const rimo::ControlLayout &control)
 int main()
 {
     for (const rimo::FormLayout *form : {&rimo::TFORM1, &rimo::TFORM2}) {
-        std::printf("form\t%.*s\t%.*s\t%d\t%d\t%s\t%.*s\t%d\n", int(form->className.size()), form->className.data(),
-                    int(form->caption.size()), form->caption.data(), form->clientWidth, form->clientHeight,
-                    colour(form->background).c_str(), int(form->font.face.size()), form->font.face.data(),
-                    form->font.height);
+        const std::string place = form == &rimo::TFORM2 ? std::to_string(rimo::PlayDesignedPosition.x) + ","
+                + std::to_string(rimo::PlayDesignedPosition.y)
+                                                         : std::string("-");
+        std::printf("form\t%.*s\t%.*s\t%d\t%d\t%s\t%.*s\t%d\t%s\n", int(form->className.size()),
+                    form->className.data(), int(form->caption.size()), form->caption.data(), form->clientWidth,
+                    form->clientHeight, colour(form->background).c_str(), int(form->font.face.size()),
+                    form->font.face.data(), form->font.height, place.c_str());
         for (const rimo::ControlLayout &control : form->controls) {
             const rimo::FontLayout &font = control.font.face.empty() ? form->font : control.font;
             const std::string_view name = rimo::controlName(control.id);
-            std::printf("control\t%.*s\t%.*s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%.*s\t%d\t%d\t%d\t%s\n",
+            std::printf("control\t%.*s\t%.*s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%.*s\t%d\t%d\t%d\t%s\t%.*s\n",
                         int(form->className.size()), form->className.data(), int(name.size()), name.data(),
                         kind(control.kind), int(control.id), control.tabOrder, control.rect.left, control.rect.top, control.rect.width,
                         control.rect.height, control.visible ? 1 : 0,
                         control.colour ? colour(*control.colour).c_str() : "-", int(font.face.size()),
-                        font.face.data(), font.height, font.bold ? 1 : 0, font.italic ? 1 : 0, text(control).c_str());
+                        font.face.data(), font.height, font.bold ? 1 : 0, font.italic ? 1 : 0, text(control).c_str(),
+                        int(control.accessibleName.size()), control.accessibleName.data());
         }
     }
     return 0;
