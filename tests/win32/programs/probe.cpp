@@ -1,21 +1,24 @@
 // Reads the game's windows from outside, as Windows automation would: run under
-// Wine beside the game, it finds the windows by caption and prints what a
-// player would see, one line per window or control, as key=value fields with
-// the text last. It also does what a player does through the title bar and the
-// clipboard.
+// Wine beside the game, it finds the windows by caption and answers what a
+// player would see, one JSON object a line, each with its "kind" (a window, a
+// control, the focus, the box, ...), or {"kind":"error","message":...} when
+// what a command needs is not there. It also does what a player does through
+// the title bar and the clipboard.
 //
-//   probe windows                     both game windows: state, frame, client area,
-//                                     the work area of their monitor
+//   probe windows [CAPTION...]        the game windows (by default both): found
+//                                     or not, state, frame, client area, the work
+//                                     area of their monitor
 //   probe controls CAPTION            each control of a window, in stacking order
 //   probe focus                       the window and control with the keyboard focus
-//   probe box                         the open message box: text, buttons, icon
+//   probe box                         the open message box: text, buttons, icons
+//   probe box close                   what the box's close button does
 //   probe settext CAPTION ID COUNT C  sets a control's text to COUNT times C
 //   probe clipboard COUNT TEXT        puts COUNT times TEXT on the clipboard
 //   probe syscommand CAPTION minimize|restore|close
 //                                     what the title bar's buttons do
-//   probe taskbar                     the game's windows that have a task-bar
-//                                     button by the shell's rule, and every
-//                                     top-level window of the game
+//   probe taskbar                     every top-level window of the game, and
+//                                     whether it has a task-bar button by the
+//                                     shell's rule
 //   probe taskbar minimize|restore|close
 //                                     what the task-bar button and its menu do
 //   probe name CAPTION ID             a control's name, as a screen reader reads
@@ -39,9 +42,14 @@
 //   probe summary PACKAGE             an installer package's summary as Windows
 //                                     reads it: subject, keywords, comments,
 //                                     template (PACKAGE: a Windows path)
+//   probe serve                       the commands above, one a line on standard
+//                                     input, arguments apart by tabs; each answer
+//                                     ends with {"status":N}
 //
-// Rectangles are x,y,width,height: a control's relative to its window's client
-// area; a window's frame and client area on the screen.
+// The exit status (in serve mode, the last line's) is 0 when the command did
+// what it was asked and what it read was as it should be, else not 0.
+// Rectangles are {"x","y","width","height"}: a control's relative to its
+// window's client area; a window's frame and client area on the screen.
 
 #ifndef UNICODE
 #define UNICODE
@@ -58,6 +66,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,21 +83,80 @@ void out(const std::string &line)
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), DWORD(text.size()), &written, nullptr);
 }
 
-// A text on one line: backslash, CR and LF escaped.
-std::string escaped(const std::wstring &text)
+// A JSON string of UTF-8 text.
+std::string quoted(const std::string &text)
 {
-    std::string result;
-    for (char c : narrow(text)) {
-        if (c == '\\')
-            result += "\\\\";
-        else if (c == '\r')
-            result += "\\r";
-        else if (c == '\n')
-            result += "\\n";
-        else
-            result += c;
+    std::string result = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += char(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            result += escape;
+        } else {
+            result += char(c);
+        }
     }
-    return result;
+    return result + "\"";
+}
+
+std::string quoted(const std::wstring &text)
+{
+    return quoted(narrow(text));
+}
+
+std::string rect(const RECT &r);
+
+// A JSON array of numbers, or of JSON texts.
+std::string array(std::initializer_list<long> numbers)
+{
+    std::string result(1, '[');
+    for (long number : numbers)
+        result.append(result.size() > 1 ? "," : "").append(std::to_string(number));
+    return result.append(1, ']');
+}
+
+std::string array(const std::vector<std::string> &items)
+{
+    std::string result(1, '[');
+    for (const std::string &item : items)
+        result.append(result.size() > 1 ? "," : "").append(item);
+    return result.append(1, ']');
+}
+
+// One answer: a JSON object, its fields in the order they are added.
+class Record
+{
+public:
+    Record() = default; // an object within a record
+    explicit Record(const char *kind) { add("kind", std::string(kind)); }
+    Record &add(const char *key, const std::string &text) { return raw(key, quoted(text)); }
+    Record &add(const char *key, const std::wstring &text) { return raw(key, quoted(text)); }
+    Record &add(const char *key, const char *text) { return raw(key, quoted(std::string(text))); }
+    Record &add(const char *key, long long number) { return raw(key, std::to_string(number)); }
+    Record &add(const char *key, int number) { return raw(key, std::to_string(number)); }
+    Record &add(const char *key, unsigned long number) { return raw(key, std::to_string(number)); }
+    Record &flag(const char *key, bool on) { return raw(key, on ? "true" : "false"); }
+    Record &add(const char *key, const RECT &r) { return raw(key, rect(r)); }
+    Record &raw(const char *key, const std::string &json)
+    {
+        if (!body.empty())
+            body += ',';
+        body.append(quoted(std::string(key))).append(1, ':').append(json);
+        return *this;
+    }
+    std::string json() const { return std::string(1, '{').append(body).append(1, '}'); }
+    void print() const { out(json()); }
+
+private:
+    std::string body;
+};
+
+void error(const std::string &message)
+{
+    Record("error").add("message", message).print();
 }
 
 // The text a window holds, asked of the window itself: an edit control's text
@@ -115,8 +183,19 @@ std::string className(HWND window)
 
 std::string rect(const RECT &r)
 {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + ","
-        + std::to_string(r.bottom - r.top);
+    return Record()
+        .add("x", int(r.left))
+        .add("y", int(r.top))
+        .add("width", int(r.right - r.left))
+        .add("height", int(r.bottom - r.top))
+        .json();
+}
+
+// The class of a window's owner, or null.
+std::string ownerClass(HWND window)
+{
+    HWND owner = GetWindow(window, GW_OWNER);
+    return owner ? quoted(className(owner)) : std::string("null");
 }
 
 // A window that a command needs is not there.
@@ -133,12 +212,14 @@ HWND findWindow(const char *caption)
     return window;
 }
 
-int windows()
+int windows(std::vector<std::string> captions)
 {
-    for (const char *caption : {"Гра Рімо", "Гра Рімо продовження"}) {
+    if (captions.empty())
+        captions = {"Гра Рімо", "Гра Рімо продовження"};
+    for (const std::string &caption : captions) {
         HWND window = FindWindowW(nullptr, widen(caption).c_str());
         if (!window) {
-            out(std::string("window missing caption=") + caption);
+            Record("window").add("caption", caption).flag("found", false).print();
             continue;
         }
         RECT frame;
@@ -148,16 +229,22 @@ int windows()
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         OffsetRect(&client, origin.x, origin.y);
-        HWND owner = GetWindow(window, GW_OWNER);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-        out("window class=" + className(window) + " visible=" + std::to_string(IsWindowVisible(window) ? 1 : 0)
-            + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0)
-            + " enabled=" + std::to_string(IsWindowEnabled(window) ? 1 : 0)
-            + " foreground=" + std::to_string(GetForegroundWindow() == window ? 1 : 0)
-            + " owner=" + (owner ? className(owner) : std::string("none")) + " frame=" + rect(frame)
-            + " client=" + rect(client) + " workarea=" + rect(monitor.rcWork) + " caption=" + escaped(textOf(window)));
+        Record("window")
+            .add("caption", textOf(window))
+            .flag("found", true)
+            .add("class", className(window))
+            .flag("visible", IsWindowVisible(window))
+            .flag("iconic", IsIconic(window))
+            .flag("enabled", IsWindowEnabled(window))
+            .flag("foreground", GetForegroundWindow() == window)
+            .raw("owner", ownerClass(window))
+            .add("frame", frame)
+            .add("client", client)
+            .add("workarea", monitor.rcWork)
+            .print();
     }
     return 0;
 }
@@ -170,20 +257,23 @@ int controls(const char *caption)
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&r), 2);
         const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-        std::string line = "control id=" + std::to_string(GetDlgCtrlID(control)) + " class=" + className(control)
-            + " rect=" + rect(r) + " visible=" + std::to_string((style & WS_VISIBLE) ? 1 : 0)
-            + " enabled=" + std::to_string(IsWindowEnabled(control) ? 1 : 0)
-            + " tabstop=" + std::to_string((style & WS_TABSTOP) ? 1 : 0);
+        Record line("control");
+        line.add("id", GetDlgCtrlID(control))
+            .add("class", className(control))
+            .add("rect", r)
+            .flag("visible", style & WS_VISIBLE)
+            .flag("enabled", IsWindowEnabled(control))
+            .flag("tabstop", style & WS_TABSTOP);
         if (className(control) == "Button") // drawn as the default button
-            line += " default=" + std::to_string((style & 0x0F) == BS_DEFPUSHBUTTON ? 1 : 0);
+            line.flag("default", (style & 0x0F) == BS_DEFPUSHBUTTON);
         const std::wstring text = textOf(control);
-        // A long text by its length and ends.
+        line.add("length", static_cast<unsigned long>(text.size()));
+        // A long text by its ends.
         if (text.size() > 1000)
-            line += " length=" + std::to_string(text.size()) + " text=" + escaped(text.substr(0, 20)) + "..."
-                + escaped(text.substr(text.size() - 20));
+            line.add("text", text.substr(0, 20) + L"..." + text.substr(text.size() - 20)).flag("shortened", true);
         else
-            line += " length=" + std::to_string(text.size()) + " text=" + escaped(text);
-        out(line);
+            line.add("text", text);
+        line.print();
     }
     return 0;
 }
@@ -193,20 +283,21 @@ int focus()
     HWND setup = findWindow("Гра Рімо");
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
+    Record line("focus");
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(setup, nullptr), &info)) {
-        out("focus none");
+        line.raw("window", "null").add("control", 0).print();
         return 0;
     }
     HWND focused = info.hwndFocus;
     HWND top = focused ? GetAncestor(focused, GA_ROOT) : nullptr;
-    std::string line = "focus window=" + (top ? escaped(textOf(top)) : std::string("none"))
-        + " control=" + std::to_string(focused && focused != top ? GetDlgCtrlID(focused) : 0);
+    line.raw("window", top ? quoted(textOf(top)) : std::string("null"))
+        .add("control", focused && focused != top ? GetDlgCtrlID(focused) : 0);
     if (focused && className(focused) == "Edit") {
         DWORD_PTR selection = 0;
         SendMessageTimeoutW(focused, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
-        line += " selection=" + std::to_string(LOWORD(selection)) + "," + std::to_string(HIWORD(selection));
+        line.raw("selection", array({long(LOWORD(selection)), long(HIWORD(selection))}));
     }
-    out(line);
+    line.print();
     return 0;
 }
 
@@ -228,6 +319,9 @@ BOOL CALLBACK findBox(HWND window, LPARAM data)
     return TRUE;
 }
 
+// The box as one record: its frame, owner and title, its visible buttons
+// ("buttons"), how many icons it shows ("icons"), and each text it shows
+// ("texts"): where it lies, the room it needs, and how it reads.
 int box()
 {
     HWND setup = findWindow("Гра Рімо");
@@ -235,22 +329,28 @@ int box()
     Box found;
     EnumThreadWindows(thread, findBox, reinterpret_cast<LPARAM>(&found));
     if (!found.window) {
-        out("box none");
+        Record("box").flag("open", false).print();
         return 1;
     }
     RECT frame;
     GetWindowRect(found.window, &frame);
-    HWND owner = GetWindow(found.window, GW_OWNER);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(found.window, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT client;
     GetClientRect(found.window, &client);
     MapWindowPoints(found.window, nullptr, reinterpret_cast<POINT *>(&client), 2);
-    out("box frame=" + rect(frame) + " client=" + rect(client) + " screen=" + rect(monitor.rcMonitor)
-        + " owner=" + (owner ? className(owner) : std::string("none"))
-        + " foreground=" + std::to_string(GetForegroundWindow() == found.window ? 1 : 0)
-        + " title=" + escaped(textOf(found.window)));
+    Record answer("box");
+    answer.flag("open", true)
+        .add("frame", frame)
+        .add("client", client)
+        .add("screen", monitor.rcMonitor)
+        .raw("owner", ownerClass(found.window))
+        .flag("foreground", GetForegroundWindow() == found.window)
+        .add("title", textOf(found.window));
+    std::vector<std::string> buttons;
+    std::vector<std::string> texts;
+    int icons = 0;
     for (HWND control = GetWindow(found.window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
         const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
         if (!(style & WS_VISIBLE))
@@ -258,17 +358,18 @@ int box()
         const std::string kind = className(control);
         RECT r;
         GetWindowRect(control, &r);
-        if (kind == "Button")
-            out("button id=" + std::to_string(GetDlgCtrlID(control)) + " screen=" + rect(r)
-                + " default=" + std::to_string((style & 0x0F) == BS_DEFPUSHBUTTON ? 1 : 0)
-                + " text=" + escaped(textOf(control)));
-        else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+        if (kind == "Button") {
+            Record button("button");
+            button.add("id", GetDlgCtrlID(control))
+                .add("screen", r)
+                .flag("default", (style & 0x0F) == BS_DEFPUSHBUTTON)
+                .add("text", textOf(control));
+            buttons.push_back(button.json());
+        } else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
             DWORD_PTR icon = 0;
             SendMessageTimeoutW(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
-            if (icon)
-                out("icon");
-        }
-        else if (kind == "Static") {
+            icons += icon ? 1 : 0;
+        } else if (kind == "Static") {
             // Where the text lies on the screen, and the room it needs at the
             // width it has, in the message font the box uses.
             const std::wstring text = textOf(control);
@@ -279,7 +380,6 @@ int box()
             const SIZE room = needed(font, text, r.right - r.left);
             const std::wstring visual = visualFirstLine(font, text);
             DeleteObject(font);
-            out("textrect screen=" + rect(r) + " needs=" + std::to_string(room.cx) + "x" + std::to_string(room.cy));
             // As the player reads it: without the invisible break points and
             // the directional marks that set typed text apart (counted apart:
             // isolates, embeddings and overrides, their pops, and
@@ -299,12 +399,21 @@ int box()
                 if (c != L'\u200B' && c != L'\u200E' && c != L'\u202C' && !isolate && !embedding)
                     plain += c;
             }
-            out("marks isolates=" + std::to_string(isolates) + " embeddings=" + std::to_string(embeddings)
-                + " pops=" + std::to_string(pops) + " ltr=" + std::to_string(marks));
-            out("text " + escaped(plain));
-            out("visual " + escaped(visual));
+            Record shown("text");
+            shown.add("screen", r)
+                .raw("needs", Record().add("width", int(room.cx)).add("height", int(room.cy)).json())
+                .raw("marks", Record()
+                                  .add("isolates", isolates)
+                                  .add("embeddings", embeddings)
+                                  .add("pops", pops)
+                                  .add("ltr", marks)
+                                  .json())
+                .add("text", plain)
+                .add("visual", visual);
+            texts.push_back(shown.json());
         }
     }
+    answer.raw("buttons", array(buttons)).add("icons", icons).raw("texts", array(texts)).print();
     return 0;
 }
 
@@ -352,13 +461,16 @@ bool hasIcon(HWND window, bool small)
 int taskBar()
 {
     for (HWND window : topLevelWindows()) {
-        HWND owner = GetWindow(window, GW_OWNER);
-        out(std::string(hasTaskBarButton(window) ? "button" : "window") + " class=" + className(window)
-            + " visible=" + std::to_string(IsWindowVisible(window) ? 1 : 0)
-            + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0)
-            + " owner=" + (owner ? className(owner) : std::string("none"))
-            + " icon=" + std::to_string(hasIcon(window, false) ? 1 : 0)
-            + " smallicon=" + std::to_string(hasIcon(window, true) ? 1 : 0) + " caption=" + escaped(textOf(window)));
+        Record("toplevel")
+            .flag("button", hasTaskBarButton(window))
+            .add("class", className(window))
+            .flag("visible", IsWindowVisible(window))
+            .flag("iconic", IsIconic(window))
+            .raw("owner", ownerClass(window))
+            .flag("icon", hasIcon(window, false))
+            .flag("smallicon", hasIcon(window, true))
+            .add("caption", textOf(window))
+            .print();
     }
     return 0;
 }
@@ -375,10 +487,10 @@ int thumbnail()
             = SendMessageTimeoutW(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(120, 200), SMTO_ABORTIFHUNG, 5000,
                                   &result)
             && SendMessageTimeoutW(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-        out(answered ? "thumbnail answered" : "thumbnail unanswered");
+        Record("thumbnail").flag("answered", answered).print();
         return answered ? 0 : 1;
     }
-    out("no task-bar button");
+    error("no task-bar button");
     return 1;
 }
 
@@ -390,7 +502,7 @@ int taskBarCommand(const std::string &command)
         const WPARAM code = command == "minimize" ? SC_MINIMIZE : command == "restore" ? SC_RESTORE : SC_CLOSE;
         return PostMessageW(window, WM_SYSCOMMAND, code, 0) ? 0 : 1;
     }
-    out("no task-bar button");
+    error("no task-bar button");
     return 1;
 }
 
@@ -403,7 +515,7 @@ int accessibleName(const char *caption, int id)
     HRESULT result = AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void **>(&accessible));
     if (FAILED(result) || !accessible) {
-        out("name error=" + std::to_string(static_cast<unsigned long>(result)));
+        Record("error").add("message", "no accessible object").add("hresult", static_cast<unsigned long>(result)).print();
         return 1;
     }
     VARIANT self;
@@ -412,7 +524,7 @@ int accessibleName(const char *caption, int id)
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     result = accessible->get_accName(self, &name);
-    out("name " + (name ? escaped(std::wstring(name, SysStringLen(name))) : std::string("<none>")));
+    Record("name").raw("name", name ? quoted(std::wstring(name, SysStringLen(name))) : std::string("null")).print();
     if (name)
         SysFreeString(name);
     accessible->Release();
@@ -438,7 +550,7 @@ int accessibleRole(const char *caption)
 {
     IAccessible *accessible = clientAccessible(findWindow(caption));
     if (!accessible) {
-        out("role none");
+        Record("role").raw("role", "null").print();
         return 1;
     }
     VARIANT self;
@@ -448,7 +560,7 @@ int accessibleRole(const char *caption)
     VARIANT role;
     VariantInit(&role);
     const HRESULT result = accessible->get_accRole(self, &role);
-    out("role " + std::to_string(role.vt == VT_I4 ? role.lVal : -1));
+    Record("role").raw("role", role.vt == VT_I4 ? std::to_string(role.lVal) : std::string("null")).print();
     VariantClear(&role);
     accessible->Release();
     CoUninitialize();
@@ -464,13 +576,16 @@ void CALLBACK liveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, 
     VARIANT which;
     VariantInit(&which);
     if (FAILED(AccessibleObjectFromEvent(window, object, child, &accessible, &which)) || !accessible) {
-        out("liveregion unreadable");
+        Record("liveregion").flag("readable", false).print();
         return;
     }
     BSTR name = nullptr;
     accessible->get_accName(which, &name);
-    out("liveregion id=" + std::to_string(GetDlgCtrlID(window)) + " name="
-        + (name ? escaped(std::wstring(name, SysStringLen(name))) : std::string("<none>")));
+    Record("liveregion")
+        .flag("readable", true)
+        .add("id", GetDlgCtrlID(window))
+        .raw("name", name ? quoted(std::wstring(name, SysStringLen(name))) : std::string("null"))
+        .print();
     if (name)
         SysFreeString(name);
     VariantClear(&which);
@@ -487,7 +602,7 @@ int listenToLiveRegions(int seconds)
                                          WINEVENT_OUTOFCONTEXT);
     if (!hook)
         return 1;
-    out("listening");
+    Record("listening").print();
     const DWORD until = GetTickCount() + DWORD(seconds) * 1000;
     while (GetTickCount() < until) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
@@ -506,8 +621,9 @@ int pixel(int x, int y)
     HDC screen = GetDC(nullptr);
     const COLORREF colour = GetPixel(screen, x, y);
     ReleaseDC(nullptr, screen);
-    out("pixel " + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + ","
-        + std::to_string(GetBValue(colour)));
+    Record("pixel")
+        .raw("colour", array({long(GetRValue(colour)), long(GetGValue(colour)), long(GetBValue(colour))}))
+        .print();
     return colour == CLR_INVALID ? 1 : 0;
 }
 
@@ -569,8 +685,7 @@ int fits(const char *caption)
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&r), 2);
         const bool inside = r.left >= client.left && r.top >= client.top && r.right <= client.right
             && r.bottom <= client.bottom;
-        out("label id=" + std::to_string(GetDlgCtrlID(control)) + " rect=" + rect(r)
-            + " inside=" + (inside ? "1" : "0"));
+        Record("label").add("id", GetDlgCtrlID(control)).add("rect", r).flag("inside", inside).print();
         if (!inside)
             status = 1;
     }
@@ -592,8 +707,11 @@ int pasteboard()
     std::size_t breaks = 0;
     for (wchar_t c : text)
         breaks += c == L'\u200B' ? 1 : 0;
-    out("pasteboard length=" + std::to_string(text.size()) + " breaks=" + std::to_string(breaks) + " text="
-        + escaped(text));
+    Record("pasteboard")
+        .add("length", static_cast<unsigned long>(text.size()))
+        .add("breaks", static_cast<unsigned long>(breaks))
+        .add("text", text)
+        .print();
     return 0;
 }
 
@@ -641,7 +759,7 @@ int closeBox()
     Box found;
     EnumThreadWindows(gameThread(), findBox, reinterpret_cast<LPARAM>(&found));
     if (!found.window) {
-        out("box none");
+        Record("box").flag("open", false).print();
         return 1;
     }
     return PostMessageW(found.window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
@@ -666,10 +784,10 @@ int interfaces(const char *caption, int id)
 {
     IAccessible *accessible = clientAccessible(GetDlgItem(findWindow(caption), id));
     if (!accessible) {
-        out("interfaces none");
+        error("no accessible object");
         return 1;
     }
-    std::string line = "interfaces";
+    Record line("interfaces");
     const std::pair<const char *, IID> asked[] = {{"IOleWindow", __uuidof(IOleWindow)},
                                                    {"IEnumVARIANT", __uuidof(IEnumVARIANT)},
                                                    {"IServiceProvider", __uuidof(IServiceProvider)}};
@@ -678,9 +796,9 @@ int interfaces(const char *caption, int id)
         const bool answered = SUCCEEDED(accessible->QueryInterface(iid, reinterpret_cast<void **>(&answer))) && answer;
         if (answer)
             answer->Release();
-        line += std::string(" ") + name + "=" + (answered ? "1" : "0");
+        line.flag(name, answered);
     }
-    out(line);
+    line.print();
     accessible->Release();
     CoUninitialize();
     return 0;
@@ -691,6 +809,7 @@ int summary(const char *package)
     MSIHANDLE info = 0;
     if (MsiGetSummaryInformationW(0, widen(package).c_str(), 0, &info) != ERROR_SUCCESS)
         return 1;
+    Record answer("summary");
     const std::pair<const char *, UINT> asked[] = {{"subject", 3}, {"keywords", 5}, {"comments", 6}, {"template", 7}};
     for (const auto &[name, property] : asked) {
         UINT type = 0;
@@ -699,9 +818,10 @@ int summary(const char *package)
         wchar_t text[512] = {};
         DWORD size = 512;
         if (MsiSummaryInfoGetPropertyW(info, property, &type, &number, &time, text, &size) == ERROR_SUCCESS)
-            out(std::string(name) + " " + escaped(text));
+            answer.add(name, std::wstring(text));
     }
     MsiCloseHandle(info);
+    answer.print();
     return 0;
 }
 
@@ -710,7 +830,7 @@ int run(const std::vector<std::string> &args)
     const auto arg = [&](std::size_t i) { return i < args.size() ? args[i].c_str() : ""; };
     const std::string command = arg(0);
     if (command == "windows")
-        return windows();
+        return windows({args.begin() + 1, args.end()});
     if (command == "controls" && args.size() == 2)
         return controls(arg(1));
     if (command == "focus")
@@ -751,7 +871,7 @@ int run(const std::vector<std::string> &args)
         return pixel(std::atoi(arg(1)), std::atoi(arg(2)));
     if (command == "summary" && args.size() == 2)
         return summary(arg(1));
-    out("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces|thumbnail|summary|role|liveregions|pixel ...");
+    error("usage: probe [serve] windows|controls|focus|box|settext|clipboard|syscommand|taskbar|name|fits|pasteboard|invoke|copy|interfaces|thumbnail|summary|role|liveregions|pixel ...");
     return 2;
 }
 
@@ -760,13 +880,14 @@ int runCaught(const std::vector<std::string> &args)
     try {
         return run(args);
     } catch (const Missing &missing) {
-        out(missing.what);
+        error(missing.what);
         return 1;
     }
 }
 
 // One command a line on standard input, its arguments apart by tabs; each
-// answer ends with a line of its own: the record separator and the status.
+// answer ends with a line of its own, {"status":N}, which no record is: a
+// record always has a kind.
 // Starting Wine once for all the commands of a test saves a tenth of a second
 // on each.
 int serve()
@@ -790,9 +911,8 @@ int serve()
         args.push_back(line.substr(start));
         line.clear();
         const int status = runCaught(args);
-        std::string end(1, '\x1e');
-        end += std::to_string(status);
-        out(end);
+        Record end;
+        end.add("status", status).print();
     }
     return 0;
 }
