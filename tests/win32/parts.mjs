@@ -225,26 +225,36 @@ parts['whole-game'] = async () => {
 // The keyboard: Tab, Enter, Space, arrows, Escape.
 parts.keyboard = async () => {
     await launch();
-    const tabOrder = setup.form.controls.filter((c) => c.tab >= 0).sort((a, b) => a.tab - b.tab).map((c) => c.name);
-    assert.deepEqual(tabOrder, ['Edit1', 'Edit2', 'Button1'], 'the setup window\'s tab order, as the keys below take it');
+    // The tab stop this many places on from a control, in the layout's tab
+    // order, wrapping.
+    const from = (window, name, places) => {
+        const stops = window.form.controls.filter((c) => c.tab >= 0).sort((a, b) => a.tab - b.tab).map((c) => c.name);
+        assert.ok(stops.includes(name), `${name} is no tab stop of ${window.caption}`);
+        return stops[(stops.indexOf(name) + places + stops.length * 4) % stops.length];
+    };
     // Off the middle: the next click into this field, soon after, is no double click.
     await setup.click('Edit1', -6);
-    for (const next of ['Edit2', 'Button1', 'Edit1', 'Edit2']) {
+    let at = 'Edit1';
+    for (let i = 0; i < 4; ++i) {
         await keys('Tab');
-        await eventually(() => focusIs(setup, next));
+        at = from(setup, at, 1);
+        await eventually(() => focusIs(setup, at));
     }
-    for (const previous of ['Edit1', 'Button1', 'Edit2']) {
+    for (let i = 0; i < 3; ++i) {
         await keys('shift+Tab');
-        await eventually(() => focusIs(setup, previous));
+        at = from(setup, at, -1);
+        await eventually(() => focusIs(setup, at));
     }
     await setup.typeInto('Edit1', '20');
     await setup.typeInto('Edit2', '345');
+    await eventually(() => focusIs(setup, 'Edit2'));
     await keys('End', 'Return');
     // Enter in a field starts nothing and selects the field's whole text.
     await eventually(() => focusIs(setup, 'Edit2', [0, 3]));
     await beat();
     await play.is('visible', false);
     // Entering a field by Tab selects its whole text.
+    assert.equal(from(setup, 'Edit2', -1), 'Edit1', 'the pile\'s field comes before the limit\'s');
     await keys('shift+Tab');
     await eventually(() => focusIs(setup, 'Edit1', [0, 2]));
     // The first click into a field selects it all; a second places the cursor.
@@ -256,30 +266,37 @@ parts.keyboard = async () => {
     // Arrows on a button move the focus: back to Edit2, on to Edit1 (wrapping).
     // The focused button alone is drawn as the default one.
     const defaultIs = async (on) => assert.equal((await setup.control('Button1')).default, on, 'Start drawn as the default button');
+    // Start the tab stop after the limit's field.
+    assert.equal(from(setup, 'Edit2', 1), 'Button1', 'Start comes after the limit\'s field');
     await keys('Tab');
     await eventually(() => focusIs(setup, 'Button1'));
     await eventually(() => defaultIs(true));
     await keys('Up');
-    await eventually(() => focusIs(setup, 'Edit2'));
+    await eventually(() => focusIs(setup, from(setup, 'Button1', -1)));
     await eventually(() => defaultIs(false));
     await keys('Tab', 'Right');
-    await eventually(() => focusIs(setup, 'Edit1'));
+    await eventually(() => focusIs(setup, from(setup, 'Button1', 1)));
     await keys('shift+Tab', 'Left');
-    await eventually(() => focusIs(setup, 'Edit2'));
+    await eventually(() => focusIs(setup, from(setup, 'Button1', -1)));
     await keys('Tab', 'Down');
-    await eventually(() => focusIs(setup, 'Edit1'));
+    at = from(setup, 'Button1', 1);
+    await eventually(() => focusIs(setup, at));
     await keys('Escape');
     await beat();
     await setup.is('visible', true);
     // Enter on the focused button presses it.
-    await keys('shift+Tab');
-    await eventually(() => focusIs(setup, 'Button1'));
+    while (at !== 'Button1') {
+        await keys('shift+Tab');
+        at = from(setup, at, -1);
+        await eventually(() => focusIs(setup, at));
+    }
     await keys('Return');
     await eventually(() => play.is('visible', true));
     await eventually(() => countIs('20'));
     await eventually(() => focusIs(play, 'Edit1'));
     // Space on Move, then Enter on Move.
     await play.typeInto('Edit1', '2');
+    assert.equal(from(play, 'Edit1', 1), 'Button1', 'Move comes after the take\'s field');
     await keys('Tab', 'space');
     await eventually(() => countIs('18'));
     await eventually(() => focusIs(play, 'Button1'));
