@@ -96,30 +96,27 @@ async function closeSetup(how) {
     await endedCleanly(how);
 }
 
-// Replays a scenario's steps; after each, waits until the windows show what
-// the row says. `after` is called with each step once it shows.
+// Replays a scenario's steps of Start and Move (the rows without a box);
+// after each, waits until the play window shows what the row says. `after`
+// is called with each step once it shows.
 async function replay(row, after = async () => {}) {
     for (const step of row.steps) {
-        if (step.start)
-            await startGame(...step.start);
+        assert.ok(step.action !== 'answer' && !step.box, `${row.name}: a box's row, which this replay does not play`);
+        if (step.action === 'start')
+            await startGame(step.first, step.second);
         else
-            await take(step.take);
-        const what = step.start ? `after Start ${step.start.join(' ')}` : `after a take of ${step.take}`;
+            await take(step.first);
+        const what = step.action === 'start' ? `after Start ${step.first} ${step.second}` : `after a take of ${step.first}`;
         await eventually(async () => {
             const shown = new Map((await play.controls()).map((c) => [c.id, c]));
             const of = (name) => shown.get(play.id(name));
-            if ('count' in step)
-                assert.equal(of('Label5').text, step.count, `${row.name}, ${what}: the count`);
-            if ('result' in step)
-                assert.equal(of('Label6').text, step.result, `${row.name}, ${what}: the result line`);
-            if ('field' in step)
-                assert.equal(of('Edit1').text, step.field, `${row.name}, ${what}: the field`);
-            if ('player' in step) {
-                assert.equal(of('Label3').visible, step.player === 'first', `${row.name}, ${what}: the first player's indicator`);
-                assert.equal(of('Label4').visible, step.player === 'second', `${row.name}, ${what}: the second player's indicator`);
-            }
-            if ('move' in step)
-                assert.equal(of('Button1').enabled, step.move, `${row.name}, ${what}: Move enabled`);
+            const want = step.play;
+            assert.equal(of('Label5').text, want.count, `${row.name}, ${what}: the count`);
+            assert.equal(of('Label6').text, want.result, `${row.name}, ${what}: the result line`);
+            assert.equal(of('Edit1').text, want.take, `${row.name}, ${what}: the field`);
+            assert.equal(of('Label3').visible, want.first, `${row.name}, ${what}: the first player's indicator`);
+            assert.equal(of('Label4').visible, !want.first, `${row.name}, ${what}: the second player's indicator`);
+            assert.equal(of('Button1').enabled, want.moveEnabled, `${row.name}, ${what}: Move enabled`);
         });
         await after(step);
     }
@@ -209,7 +206,7 @@ parts.layouts = async () => {
 // A whole game, 20 and 3, at the play window's designed place.
 parts['whole-game'] = async () => {
     await launch();
-    const row = scenario('a whole game of 20 and 3');
+    const row = scenario('a whole game of 20 and 3, won by the first player');
     await replay(row, async (step) => {
         if (step === row.steps[0]) {
             const {frame} = await play.state();
@@ -891,11 +888,11 @@ parts['screen-readers'] = async () => {
     try {
         await eventually(() => assert.ok(hook.heard.some((r) => r.kind === 'listening'), `the live-region listener did not start: ${JSON.stringify(hook.heard)}`),
                          {timeout: 60000, interval: 100});
-        const row = scenario('what a screen reader is told, 20 and 20');
+        const row = scenario('a whole game of 20 and 3, won by the first player');
         await replay(row);
-        for (const step of row.steps.filter((s) => 'said' in s)) {
-            await eventually(() => assert.ok(hook.heard.some((r) => r.kind === 'liveregion' && r.id === status.id && r.name === step.said),
-                                             `not said: ${step.said}; heard ${JSON.stringify(hook.heard)}`));
+        for (const step of row.steps.filter((s) => s.told)) {
+            await eventually(() => assert.ok(hook.heard.some((r) => r.kind === 'liveregion' && r.id === status.id && r.name === step.told),
+                                             `not said: ${step.told}; heard ${JSON.stringify(hook.heard)}`));
         }
     } finally {
         await hook.stop();
