@@ -645,7 +645,9 @@ export async function launch(exe = config.rimo, env = {}) {
                                                    stdio: ['ignore', 'inherit', fd], detached: true}));
     closeSync(fd);
     game = {child, log, exe};
-    await eventually(() => setup.is('visible', true));
+    // Wine takes long to start a program on a busy machine: more than 20 s
+    // on two busy cores.
+    await eventually(() => setup.is('visible', true), {timeout: 90000});
 }
 
 // Not the game's errors, set aside: Wine 10's Bluetooth driver, started with
