@@ -24,7 +24,7 @@ struct PlayState
 };
 
 // The state in words for a screen reader: the count with what it counts, then
-// whose turn it is, or the result once there is one.
+// whose turn it is; once there is a result, the result, then the count.
 std::string playStatus(const PlayState &state);
 
 // How the play window's state (playStatus) reaches a screen reader.

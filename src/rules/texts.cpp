@@ -15,13 +15,13 @@ std::string joinLines(std::span<const std::string_view> lines, std::string_view 
 
 std::string playStatus(std::string_view count, bool firstPlayerMoves, std::string_view result)
 {
-    std::string status;
-    status.append(LeftLabelText).append(" ").append(count).append(" ").append(ItemsLabelText).append(". ");
+    std::string left;
+    left.append(LeftLabelText).append(" ").append(count).append(" ").append(ItemsLabelText);
+    // The result goes first: it is the news, and a braille display of 40
+    // cells shows it whole, the winner included, without a pan.
     if (!result.empty())
-        status.append(result);
-    else
-        status.append(firstPlayerMoves ? FirstPlayerText : SecondPlayerText);
-    return status;
+        return std::string(result).append(". ").append(left);
+    return left.append(". ").append(firstPlayerMoves ? FirstPlayerText : SecondPlayerText);
 }
 
 std::string rulesText(std::string_view lineBreak)

@@ -49,8 +49,8 @@ inline constexpr std::string_view LimitFieldName = LimitLabelText;
 inline constexpr std::string_view TakeFieldName = "Скільки взяти";
 
 // The play window's state in words, for a screen reader: the count with what
-// it counts, then whose turn it is, or the result once there is one:
-// "залишилось 18 предметів. Другий гравець".
+// it counts, then whose turn it is ("залишилось 18 предметів. Другий
+// гравець"); once there is a result, the result, then the count.
 std::string playStatus(std::string_view count, bool firstPlayerMoves, std::string_view result);
 
 // What Move says and shows.

@@ -495,8 +495,8 @@ heard "Скільки взяти $field" "the take field"
 type_into_field 16 "the take after the error box"
 step Tab Return
 heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
-shown 'гра закінчилась' "the winning move"
-shown 'гра закінчилась,вітаємо другого гравця' "the winning move" line
+# The winner in the 40 cells, with no pan.
+shown 'гра закінчилась,вітаємо другого гравця' "the winning move"
 
 echo "== after the game: back to the setup window by keyboard"
 if [ "$mode" = qt ]; then

@@ -669,7 +669,7 @@ void TestWindows::screenReaderHearsTheGame()
         const char *state;
     } moves[] = {
         {"3", "залишилось 17 предметів. Другий гравець"},
-        {"16", "залишилось 1 предметів. гра закінчилась,вітаємо другого гравця"},
+        {"16", "гра закінчилась,вітаємо другого гравця. залишилось 1 предметів"},
     };
     for (const auto &move : moves) {
         windows.move(move.take);

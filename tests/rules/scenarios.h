@@ -96,14 +96,14 @@ inline std::vector<Scenario> scenarios()
         whole.steps.push_back(take("3", play(left, first), "залишилось " + left + " предметів. " + turns[first]));
     }
     whole.steps.push_back(take("1", play("1", true, {}, "гра закінчилась,вітаємо першого гравця"),
-                               "залишилось 1 предметів. гра закінчилась,вітаємо першого гравця"));
+                               "гра закінчилась,вітаємо першого гравця. залишилось 1 предметів"));
     all.push_back(whole);
 
     all.push_back({"the second player wins, with nothing left",
                    {start("4", "3", play("4", true), "залишилось 4 предметів. Перший гравець"),
                     take("1", play("3", false), "залишилось 3 предметів. Другий гравець"),
                     take("3", play("0", false, {}, "гра закінчилась,вітаємо другого гравця"),
-                         "залишилось 0 предметів. гра закінчилась,вітаємо другого гравця")}});
+                         "гра закінчилась,вітаємо другого гравця. залишилось 0 предметів")}});
 
     all.push_back({"a take above the limit is refused; OK goes back to the game",
                    {start("20", "3", play("20", true), "залишилось 20 предметів. Перший гравець"),

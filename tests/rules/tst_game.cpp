@@ -364,18 +364,18 @@ void TestGame::turnAndEnd_data()
     QTest::newRow("a refused take keeps it") << QStringList{"start 20 3", "2", "4"} << false << false
                                              << std::string("залишилось 18 предметів. Другий гравець");
     QTest::newRow("the first player wins") << QStringList{"start 3", "2"} << true << true
-                                           << "залишилось 1 предметів. " + FirstWon;
+                                           << FirstWon + ". залишилось 1 предметів";
     QTest::newRow("the second player wins") << QStringList{"start 4 3", "1", "3"} << false << true
-                                            << "залишилось 0 предметів. " + SecondWon;
+                                            << SecondWon + ". залишилось 0 предметів";
     QTest::newRow("a game over takes no move") << QStringList{"start 3 3", "2", "-5"} << true << true
-                                               << "залишилось 1 предметів. " + FirstWon;
+                                               << FirstWon + ". залишилось 1 предметів";
     QTest::newRow("start keeps the turn") << QStringList{"start 20 3", "2", "start 9 4"} << false << false
                                           << std::string("залишилось 9 предметів. Другий гравець");
     QTest::newRow("start after a win: the winner moves") << QStringList{"start 4 3", "1", "3", "start 7 2"}
                                                          << false << false
                                                          << std::string("залишилось 7 предметів. Другий гравець");
     QTest::newRow("a start refused keeps the end") << QStringList{"start 3 3", "2", "start x 3"} << true << true
-                                                   << "залишилось 1 предметів. " + FirstWon;
+                                                   << FirstWon + ". залишилось 1 предметів";
 }
 
 // The turn and the end are the core's alone: no window is read to know them.
@@ -429,7 +429,7 @@ void TestGame::drawnAndTold_data()
         << QStringList{"start 4 3", "1"} << "3"
         << QStringList{"text Label5 0", "text Label6 " + QString::fromStdString(SecondWon), "hide Label3",
                        "show Label4", "text Edit1 ", "disable Button1",
-                       "say залишилось 0 предметів. " + QString::fromStdString(SecondWon)};
+                       "say " + QString::fromStdString(SecondWon) + ". залишилось 0 предметів"};
     QTest::newRow("a take above the limit: its box, nothing drawn or told")
         << QStringList{"start 20 3"} << "4" << QStringList{"box " + refusal};
     QTest::newRow("a take out of range: its box alone")

@@ -131,7 +131,8 @@ struct Model
     void tell(rimo::Telling how)
     {
         const std::string turn = window.first ? "Перший гравець" : "Другий гравець";
-        window.told.push_back({"залишилось " + rimo::IntToStr(N) + " предметів. " + (over ? window.result : turn), how});
+        const std::string left = "залишилось " + rimo::IntToStr(N) + " предметів";
+        window.told.push_back({over ? window.result + ". " + left : left + ". " + turn, how});
     }
 };
 

@@ -602,7 +602,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
-        await said('залишилось 1 предметів. гра закінчилась,вітаємо другого гравця');
+        await said('гра закінчилась,вітаємо другого гравця. залишилось 1 предметів');
         assert.equal(await focusedId(page), 'TForm2-Edit1');
 
         // Each window's elements in the order a reader sees them; the rules
