@@ -216,12 +216,47 @@ shown_after() { # EARLIER TEXT WHAT
     fail "${3:-the player} did not read \"$2\" on the braille display after \"$1\""
 }
 
+# A box's text on the display, read as a braille user reads a box: Orca's
+# flat review, line by line up from the focused button (KP_Home), until every
+# TEXT has been on a line the display showed, four lines at most. A line longer
+# than the display is read by panning; Orca 43 also keeps the display panned
+# where the focused button's line was (after the names of the application and
+# the window), so a short line may need a pan left: what counts is the line
+# written to the display.
+reviewed_up() { # WHAT TEXT...
+    reviewed KP_Home "$@"
+}
+# The same, a line at a time by KEY (Up: the line above in browse mode).
+reviewed() { # KEY WHAT TEXT...
+    local key=$1 what=$2 press lines text missing
+    shift 2
+    mark_braille
+    for press in 1 2 3 4; do
+        lines=$(grep -c '^line: ' "$brailled")
+        xdotool key "$key"
+        for _ in $(seq 100); do
+            braille_entries >"$brailled"
+            [ "$(grep -c '^line: ' "$brailled")" -gt "$lines" ] && break
+            sleep 0.1
+        done
+        missing=
+        for text in "$@"; do
+            tail -n +"$((bfrom + 1))" "$brailled" | grep '^line: ' | grep -E -- "$text" >/dev/null || missing=$text
+        done
+        [ -z "$missing" ] && return 0
+    done
+    echo "--- what the display showed since the step:" >&2
+    tail -n +"$((bfrom + 1))" "$brailled" >&2
+    fail "$what, reviewed: the display never showed \"$missing\""
+}
+
 # The player's steps and what they hear. `from` is where the current step's
 # speech starts.
 from=0
 step() { # KEY-OR-TEXT...: xdotool's keys; "type:TEXT" types
     heard_lines >"$spoken"
     from=$(wc -l <"$spoken")
+    log_mark=$(($(log_lines | wc -l) + 1))
     mark_braille
     local what
     for what in "$@"; do
@@ -246,6 +281,44 @@ heard() { # TEXT [WHAT]
     done
     fail "${2:-the player} did not hear \"$1\""
 }
+# Orca 43 with Chromium, on a busy machine: the news that the caret moved into
+# a field can reach Orca before the news that the field took the focus, while
+# Orca's cache of the field's states does not yet say focused. Its web script
+# (onCaretMoved) then moves to the field in silence and stays in browse mode,
+# and the focus's news finds Orca there already: the player hears nothing,
+# and digits they typed would be Orca's commands. The browser sends the caret's
+# news first whatever the page does (measured: focused by the page, by the
+# browser's own Tab, with the text selected later; about one move in ten on
+# two busy cores, none on fifteen). A player who hears nothing goes out and
+# comes in again; so does the test, at most twice, and says so.
+# Whether, since the step, Orca moved to the field NAME in silence and only so.
+missed_focus() { # NAME
+    local since
+    since=$(log_lines | tail -n +"$log_mark")
+    grep -F "to [$field | $1]. Notify: False" <<<"$since" >/dev/null \
+        && ! grep -F "to [$field | $1]. Notify: True" <<<"$since" >/dev/null
+}
+# KEYS into the field NAME, then TEXT heard there.
+into_field() { # NAME TEXT WHAT KEY...
+    local name=$1 text=$2 what=$3 round waited
+    shift 3
+    step "$@"
+    for round in 1 2 3; do
+        for waited in $(seq 300); do
+            heard_lines >"$spoken"
+            tail -n +"$((from + 1))" "$spoken" | grep -E -- "$text" >/dev/null && return 0
+            # Orca's silence is its own once it has been so for two seconds.
+            [ "$waited" -ge 20 ] && missed_focus "$name" && break
+            sleep 0.1
+        done
+        missed_focus "$name" || fail "$what did not hear \"$text\""
+        [ "$round" = 3 ] && fail "$what: Orca moved to \"$name\" in silence three times"
+        echo "NOTE: Orca moved to \"$name\" in silence (the caret's news before the focus's); out and in again" >&2
+        step Tab
+        step shift+Tab
+    done
+}
+
 # Once the speech has settled, TEXT was heard exactly once since the step
 # (or from once up to MOST times).
 heard_once() { # TEXT WHAT [MOST]
@@ -402,21 +475,29 @@ echo "== the setup window opens: its rules"
 heard "$setup_window" "the setup window's opening"
 heard "$rules_end" "the rules"
 heard "Кількість предметів $field" "the first field"
-# Orca puts the rules on the display with the window on the desktop; a page
-# is read from its field.
-[ "$mode" = qt ] && shown "$rules_end" "the rules" line
+# Orca puts the rules on the display with the window on the desktop. On a
+# page the display shows the field; the rules are read above it as a page is
+# read, in browse mode (Orca+A), a line at a time (Up), and Tab comes back
+# into the field.
+if [ "$mode" = qt ]; then
+    shown "$rules_end" "the rules" line
+else
+    sleep 1
+    step Insert+a
+    heard "Browse mode" "the rules"
+    reviewed Up "the rules" "$rules_end"
+    into_field "Кількість предметів" "Кількість предметів $field" "the pile field" Tab
+fi
 
 echo "== a filled field is read whole"
 type_into_field 20 "the pile field"
 shown "Кількість предметів 20 " "the pile field"
-step Tab
-heard "По скільки брати $field" "the limit field"
+into_field "По скільки брати" "По скільки брати $field" "the limit field" Tab
 type_into_field 20 "the limit field"
 shown "По скільки брати 20 " "the limit field"
 step Tab
 heard "Розпочати гру $button"
-step shift+Tab shift+Tab
-heard '20 selected' "the pile field"
+into_field "Кількість предметів" '20 selected' "the pile field" shift+Tab shift+Tab
 
 echo "== Start: the play window says its count and whose turn it is"
 step Tab Tab Return
@@ -441,21 +522,20 @@ heard 'залишилось 17 предметів\.? Другий гравець
 shown 'залишилось 17 предметів\. Другий гравець' "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
-step shift+Tab
-heard "Скільки взяти $field" "the take field"
+into_field "Скільки взяти" "Скільки взяти $field" "the take field" shift+Tab
 type_into_field 99 "the take after a move"
 step Tab Return
 heard 'брати не більше 20' "the refusal"
 heard_once 'брати не більше 20' "the refusal"
 shown "OK $button" "the refusal"
+reviewed_up "the refusal" 'брати не більше 20'
 step Return
 heard "Граємо $button" "the return from the refusal"
 shown "Граємо $button" "the return from the refusal"
 not_heard 'Розпочати гру' "the return from the refusal"
 
 echo "== text that is no number: the error box once, then where the focus is"
-step shift+Tab
-heard "Скільки взяти $field" "the take field"
+into_field "Скільки взяти" "Скільки взяти $field" "the take field" shift+Tab
 if [ "$mode" = page ]; then
     # The player goes to another program and comes back: the field takes
     # the digits all the same. The window that has the keyboard is read
@@ -484,14 +564,17 @@ step Tab Return
 heard 'is an invalid integer' "the error box"
 heard_once 'is an invalid integer' "the error box"
 shown "OK $button" "the error box"
+# Firefox puts the ends of its lines two characters late, after the typed
+# text set apart by two invisible marks: "Pr" ends the line before "ess OK".
+reviewed_up "the error box" 'is an invalid integer' 'OK to ignore and risk data corruption' \
+    'Cancel to kill the program'
 step Return
 heard "Граємо $button" "the return from the error box"
 shown "Граємо $button" "the return from the error box"
 not_heard 'Розпочати гру' "the return from the error box"
 
 echo "== the winning move: the result"
-step shift+Tab
-heard "Скільки взяти $field" "the take field"
+into_field "Скільки взяти" "Скільки взяти $field" "the take field" shift+Tab
 type_into_field 16 "the take after the error box"
 step Tab Return
 heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
