@@ -1,7 +1,7 @@
 #pragma once
 
 // How the page lays the two windows out, shared by the build's page writer
-// (pagegen.cpp) and the program: side by side where both fit with a gap
+// (pagegen/) and the program: side by side where both fit with a gap
 // between them, as on a desktop, or else one above the other.
 
 #include "layouts.h"
