@@ -133,17 +133,16 @@ void TForm2::setVisible(bool visible)
         // told whom it belongs to instead, each time before it appears.
         // Placed before the native window exists, the position is the frame's.
         // Later showings keep where the player left it.
-        const bool first = !m_shownBefore;
-        m_shownBefore = true;
-        if (first)
-            placeOnScreen();
+        const std::optional<rimo::Point> designed = m_place.firstShowing(rimo::PlayDesignedPosition);
+        if (designed)
+            placeOnScreen(*designed);
         create();
         if (m_owner) {
             m_owner->winId();
             windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         rimo::keepOffTaskBar(this);
-        if (first)
+        if (designed)
             rimo::giveIcon(this);
     }
     // Closed while active, it hands activation to the window it belongs to,
@@ -185,12 +184,11 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 // The designed place, unless the frame would not fit the screen there. The
 // frame is not decorated yet; the owner's decoration, from the same window
 // manager, stands in for its own.
-void TForm2::placeOnScreen()
+void TForm2::placeOnScreen(rimo::Point designed)
 {
     QSize frame = frameGeometry().size();
     if (m_owner && m_owner->isVisible())
         frame = frame.expandedTo(size() + (m_owner->frameGeometry().size() - m_owner->size()));
-    const rimo::Point designed = rimo::PlayDesignedPosition;
     QScreen *screen = QGuiApplication::screenAt(QPoint(designed.x, designed.y));
     if (!screen)
         screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game.h"
+#include "placement.h"
 
 namespace rimo {
 class ActionBoundary;
@@ -42,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeOnScreen();
+    void placeOnScreen(rimo::Point designed);
     QWidget *control(rimo::ControlId id) const;
 
     Ui::TForm2 *ui;
@@ -50,7 +51,7 @@ private:
     rimo::ActionBoundary &m_boundary;
     QWidget *m_owner;
     rimo::Announcer *m_announcer;
-    bool m_shownBefore = false; // placed and given its icon
+    rimo::WindowPlace m_place; // placed, and so given its icon
     bool m_minimizedWithOwner = false;
     QString m_status;           // the state in words, as last told
     bool m_sayOnArrival = false; // said once the keyboard is in the window

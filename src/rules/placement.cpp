@@ -41,4 +41,19 @@ Point placeOver(Area over, Size frame, Area area)
                        frame, area);
 }
 
+Point WindowPlace::showAt(Point designed, Point left)
+{
+    const bool first = !m_placed;
+    m_placed = true;
+    return first ? designed : left;
+}
+
+std::optional<Point> WindowPlace::firstShowing(Point designed)
+{
+    if (m_placed)
+        return std::nullopt;
+    m_placed = true;
+    return designed;
+}
+
 } // namespace rimo

@@ -210,15 +210,16 @@ rimo::Area pageArea()
 
 void Form::placeOnDesktop(bool wasStacked)
 {
-    if (!m_shown && !m_placed)
+    if (!m_shown && !m_place.placed())
         return;
     const rimo::Size frame{int(std::ceil(frameWidth())), int(std::ceil(frameHeight()))};
-    // Where the player left it, or where it first opens; moved the least
-    // needed to lie on the page as it is now (narrowed, say).
-    const rimo::Point wanted = m_placed && !wasStacked ? rimo::Point{int(m_left), int(m_top)}
-                                                       : firstPlace();
+    // Where the player left it, or where it first opens (again once the page
+    // has laid it out one above the other); moved the least needed to lie on
+    // the page as it is now (narrowed, say).
+    if (wasStacked)
+        m_place.forget();
+    const rimo::Point wanted = m_place.showAt(firstPlace(), {int(m_left), int(m_top)});
     const rimo::Point place = rimo::placeWithin(wanted, frame, pageArea());
-    m_placed = true;
     moveTo(place.x, place.y);
 }
 

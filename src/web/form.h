@@ -108,7 +108,7 @@ private:
     std::map<rimo::ControlId, val> m_controls;
     KeyboardRules m_keyboard;
     bool m_shown = false;
-    bool m_placed = false; // on the desktop, where the player left it
+    rimo::WindowPlace m_place; // on the desktop, where the player left it
     double m_left = 0;
     double m_top = 0;
     double m_dragX = 0; // the pointer's offset into the frame while dragging

@@ -50,12 +50,11 @@ std::string TForm2::takeText() const
 
 void TForm2::show()
 {
-    // The first time at its designed place, in logical pixels as every size
-    // of the layout is, as the monitors are when it first shows.
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        placeOnWorkArea({scaled(rimo::PlayDesignedPosition.x, dpi()), scaled(rimo::PlayDesignedPosition.y, dpi())});
-    }
+    // The first time at its designed place (in logical pixels, as every size
+    // of the layout is, scaled for the monitors as they are then); later
+    // where the player left it.
+    if (const std::optional<rimo::Point> designed = m_place.firstShowing(rimo::PlayDesignedPosition))
+        placeOnWorkArea({scaled(designed->x, dpi()), scaled(designed->y, dpi())});
     ShowWindow(handle(), IsIconic(handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle());
     if (!m_toldWithWindow.empty()) {

@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "game.h"
+#include "placement.h"
 
 // The play window: the count, whose turn it is, and the field and button for
 // each move. Start and Move reach it only through rimo::PlayWindow.
@@ -33,7 +34,7 @@ private:
     rimo::Game &m_game;
     HWND m_status = nullptr;
     std::string m_toldWithWindow; // raised once the window shows
-    bool m_shownBefore = false;
+    rimo::WindowPlace m_place;
 };
 
 extern TForm2 *Form2;

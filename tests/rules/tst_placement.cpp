@@ -2,13 +2,33 @@
 
 #include <QTest>
 
+#include <optional>
+#include <vector>
+
 using rimo::Area;
 using rimo::Point;
 using rimo::Size;
 
+namespace {
+
+// The play window's designed place.
+constexpr Point Designed{704, 223};
+
+// One thing a front-end does with a window's place, and what it is answered.
+struct PlaceStep
+{
+    enum Kind { ShowAt, FirstShowing, Forget } kind;
+    Point left{};                   // where the player left it, for ShowAt
+    std::optional<Point> answer{};  // none for Forget, or FirstShowing's nothing
+};
+using PlaceSteps = std::vector<PlaceStep>;
+
+} // namespace
+
 Q_DECLARE_METATYPE(rimo::Point)
 Q_DECLARE_METATYPE(rimo::Size)
 Q_DECLARE_METATYPE(rimo::Area)
+Q_DECLARE_METATYPE(PlaceSteps)
 
 namespace QTest {
 template<>
@@ -27,6 +47,8 @@ private slots:
     void placeWithin();
     void placeOver_data();
     void placeOver();
+    void windowPlace_data();
+    void windowPlace();
 };
 
 void TestPlacement::placeWithin_data()
@@ -99,6 +121,54 @@ void TestPlacement::placeOver()
     QFETCH(Area, area);
     QFETCH(Point, placed);
     QCOMPARE(rimo::placeOver(over, frame, area), placed);
+}
+
+void TestPlacement::windowPlace_data()
+{
+    QTest::addColumn<PlaceSteps>("steps");
+
+    const Point left{100, 50};
+    const Point leftAgain{900, 400};
+    using Step = PlaceStep;
+    QTest::newRow("first showing: the designed place, not where the window is")
+        << PlaceSteps{{Step::ShowAt, left, Designed}};
+    QTest::newRow("later showings: where the player left it each time")
+        << PlaceSteps{{Step::ShowAt, left, Designed}, {Step::ShowAt, left, left}, {Step::ShowAt, leftAgain, leftAgain}};
+    QTest::newRow("kept by the window system: designed once, then nothing to move to")
+        << PlaceSteps{{Step::FirstShowing, {}, Designed}, {Step::FirstShowing, {}, std::nullopt},
+                      {Step::FirstShowing, {}, std::nullopt}};
+    QTest::newRow("either question places the window")
+        << PlaceSteps{{Step::FirstShowing, {}, Designed}, {Step::ShowAt, left, left}};
+    QTest::newRow("forgotten: the designed place again, then where it is left")
+        << PlaceSteps{{Step::ShowAt, left, Designed}, {Step::ShowAt, left, left}, {Step::Forget},
+                      {Step::ShowAt, leftAgain, Designed}, {Step::ShowAt, leftAgain, leftAgain}};
+    QTest::newRow("forgotten before it ever showed: still its first showing")
+        << PlaceSteps{{Step::Forget}, {Step::FirstShowing, {}, Designed}, {Step::FirstShowing, {}, std::nullopt}};
+}
+
+void TestPlacement::windowPlace()
+{
+    QFETCH(PlaceSteps, steps);
+    const auto text = [](const std::optional<Point> &point) {
+        return point ? QByteArray::number(point->x) + ", " + QByteArray::number(point->y) : QByteArray("nothing");
+    };
+    rimo::WindowPlace place;
+    QVERIFY(!place.placed());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const PlaceStep &step = steps[i];
+        std::optional<Point> answer;
+        if (step.kind == PlaceStep::ShowAt)
+            answer = place.showAt(Designed, step.left);
+        else if (step.kind == PlaceStep::FirstShowing)
+            answer = place.firstShowing(Designed);
+        else
+            place.forget();
+        const QByteArray at = "step " + QByteArray::number(qsizetype(i)) + ": " + text(answer) + ", not "
+            + text(step.answer);
+        QVERIFY2(answer == step.answer, at.constData());
+        // Placed by every question, and no more once forgotten.
+        QVERIFY2(place.placed() == (step.kind != PlaceStep::Forget), at.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)
