@@ -9,11 +9,11 @@
 //   (and Tab and Shift+Tab, where the platform leaves stepping to the window),
 //   skipping what is off or hidden, wrapping at the ends, and entering a field
 //   selects its whole text; Escape does nothing.
-// - The first click into a field selects its whole text on release, unless
-//   the player dragged a selection of his own: a click into a field without
-//   the focus, or the first click after the field got the focus from outside
-//   the window (activating a window gives the focus back before the click
-//   arrives). A click into the focused field only places the cursor.
+// - The first click into a field (a click into a field without the focus, or
+//   the first click after the field got the focus from outside the window:
+//   activating a window gives the focus back before the click arrives)
+//   selects its whole text on release, unless the player dragged a selection
+//   of his own. A click into the focused field only places the cursor.
 // - A window activated gets the focus back where it last was, or else on its
 //   first usable tab stop.
 // - A focused button that turns itself off hands the focus on as the

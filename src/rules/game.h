@@ -46,8 +46,8 @@ public:
     virtual void setControlText(ControlId id, std::string_view text) = 0;
     virtual void setControlShown(ControlId id, bool shown) = 0;
     virtual void setControlEnabled(ControlId id, bool enabled) = 0;
-    // The state in words, kept with the window for a screen reader and, as
-    // `how` says, said now.
+    // The state in words, kept with the window for a screen reader; `how`
+    // says whether it is read with the window or said now.
     virtual void tell(std::string_view status, Telling how) = 0;
 
     virtual void show() = 0;                               // shows it or brings it to the front

@@ -1,9 +1,9 @@
 #pragma once
 
-// The application: what the forms have in common at run time. It owns the
-// application window, a window of no size that carries the program's one
-// task-bar button with the application title and icon, and owns both forms,
-// so that neither has a button of its own; the action boundary; and the
+// The application: what the forms have in common at run time. It holds the
+// application window, a window of no size that owns both forms and carries
+// the program's one task-bar button, with the application title and icon, so
+// that neither form has a button of its own; the action boundary; and the
 // message loop, with the one way the program ends.
 //
 // Minimising the main form minimises the application window, which hides
@@ -87,7 +87,7 @@ private:
     HWND m_window = nullptr;
     HWND m_mainForm = nullptr;
     HWND m_lastActive = nullptr;
-    rimo::ActionBoundary m_boundary; // and its ending flag, the program's one
+    rimo::ActionBoundary m_boundary; // with the program's one ending flag
 };
 
 } // namespace rimo::win32

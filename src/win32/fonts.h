@@ -1,9 +1,9 @@
 #pragma once
 
-// The fonts of one window's layout. A face the layout names stands in by its
-// metric twin where it is not installed. Arial Narrow, which a stock Windows
-// lacks (office suites bring it), stands in by Arial narrowed until every
-// label of the layout is again as wide as designed.
+// The fonts of one window's layout. Where a face the layout names is not
+// installed, its metric twin takes its place. Arial Narrow, which a stock
+// Windows lacks (office suites bring it), is replaced by Arial narrowed until
+// every label of the layout is again as wide as designed.
 
 #include "gdiobject.h"
 #include "layouts.h"

@@ -58,8 +58,8 @@ protected:
     // Creates the window, hidden, with its controls; the derived window's
     // constructor calls it, so that the window's messages reach that window.
     // `position` is where its frame goes, CW_USEDEFAULT for the window
-    // system's default place. It is owned by the application window, which
-    // carries the program's one task-bar button.
+    // system's default place. The window is owned by the application window,
+    // which carries the program's one task-bar button.
     void create(POINT position);
 
     Application &application() const { return m_application; }

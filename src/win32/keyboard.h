@@ -2,8 +2,8 @@
 
 // The keyboard and focus rules of a form, as a dialog box has them. Tab and
 // Shift+Tab step through the tab stops (the dialog manager does that, from the
-// message loop; entering a field so selects its whole text). The rest is the
-// shared focus rules (focusrules.h), fed from the form's and its controls'
+// message loop, and selects the whole text of a field it enters). The rest is
+// the shared focus rules (focusrules.h), fed from the form's and its controls'
 // messages; Enter comes as the dialog manager's IDOK, Escape as IDCANCEL.
 
 #include "focusrules.h"
