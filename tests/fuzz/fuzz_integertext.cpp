@@ -3,6 +3,7 @@
 
 #include "integertext.h"
 #include "referenceint.h"
+#include "scenarios.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const rimo::EConvertError &error) {
         if (expected)
             std::abort();
-        if (error.message() != "\"" + text + "\" is an invalid integer")
+        if (error.message() != ScenarioTexts::invalidInteger(text))
             std::abort();
     }
     return 0;

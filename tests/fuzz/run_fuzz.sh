@@ -6,7 +6,7 @@ set -euo pipefail
 source=$1 work=$2 seconds=$3
 mkdir -p "$work"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$source/src/rules" -I"$source/tests/support" \
+    -I"$source/src/rules" -I"$source/tests/support" -I"$source/tests/rules" \
     "$source/src/rules/integertext.cpp" "$source/tests/fuzz/fuzz_integertext.cpp" \
     -o "$work/fuzz_integertext"
 

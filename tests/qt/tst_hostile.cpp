@@ -3,6 +3,7 @@
 // goes on afterwards.
 
 #include "referenceint.h"
+#include "scenarios.h"
 #include "errorreport.h"
 #include "texts.h"
 #include "widgettestmain.h"
@@ -17,7 +18,7 @@
 namespace {
 
 enum Field { Pile, Limit, Take };
-const QString ErrorTail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+const QString ErrorTail = QString::fromStdString(ScenarioTexts::ErrorTail);
 
 QString withNul()
 {
@@ -125,16 +126,15 @@ void TestHostile::hostileText()
             QCOMPARE(windows.game.ONE, *expected);
     } else {
         QVERIFY(answer.box.seen);
-        const QString message = QStringLiteral("\"") + QString::fromStdString(typed) + QStringLiteral("\" is an invalid integer.");
+        const QString message = QString::fromStdString(ScenarioTexts::invalidInteger(typed)) + ".";
         if (message.size() < 600) {
             QCOMPARE(answer.box.text, message + ErrorTail);
             // The typed text isolated from the sentence: a right-to-left
             // override in it cannot reverse the program's own words.
-            const std::string report = rimo::errorReport(
-                "\"" + typed + "\" is an invalid integer", {1, typed.size()});
+            const std::string report = rimo::errorReport(ScenarioTexts::invalidInteger(typed), {1, typed.size()});
             QCOMPARE(QString(answer.box.shown).remove(QChar(0x200B)), QString::fromStdString(report));
         } else
-            QVERIFY(answer.box.text.endsWith(QStringLiteral(" is an invalid integer.") + ErrorTail));
+            QVERIFY(answer.box.text.endsWith(QString::fromStdString(ScenarioTexts::InvalidAfter) + "." + ErrorTail));
         QCOMPARE(windows.game.N, before.N);
         QCOMPARE(windows.game.P, before.P);
         QCOMPARE(windows.game.ONE, before.ONE);
@@ -169,7 +169,7 @@ void TestHostile::megabyteBoxShowsStartAndEnd()
 
     QVERIFY(answer.box.seen);
     QVERIFY(answer.box.text.startsWith(QStringLiteral("\"10000")));
-    QVERIFY(answer.box.text.contains(QStringLiteral("0009\" is an invalid integer.") + ErrorTail));
+    QVERIFY(answer.box.text.contains("0009" + QString::fromStdString(ScenarioTexts::InvalidAfter) + "." + ErrorTail));
     QVERIFY(answer.box.text.size() < 2000);
     // The box fits on the screen.
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
@@ -221,7 +221,7 @@ void TestHostile::longMessageWrapsInsideTheBox()
     // label, the label inside the box and the box on the screen.
     const std::string typed = text.toStdString();
     QCOMPARE(QString(answer.box.shown).remove(QChar(0x200B)),
-             QString::fromStdString(rimo::errorReport("\"" + typed + "\" is an invalid integer", {1, typed.size()})));
+             QString::fromStdString(rimo::errorReport(ScenarioTexts::invalidInteger(typed), {1, typed.size()})));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(box.width() <= screen.width(), qPrintable(QStringLiteral("box %1 wide").arg(box.width())));
     QVERIFY2(inner.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4").arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())));

@@ -9,7 +9,10 @@
 #include "widgettestmain.h"
 #include "windowsfixture.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
@@ -19,8 +22,28 @@
 #include <optional>
 
 namespace {
-const QString FirstWon = QStringLiteral("гра закінчилась,вітаємо першого гравця");
-const QString ErrorTail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+// The game's texts, as the scenario table spells them.
+const QString FirstWon = QString::fromStdString(ScenarioTexts::FirstWon);
+const QString ErrorTail = QString::fromStdString(ScenarioTexts::ErrorTail);
+QString invalidInteger(const std::string &typed)
+{
+    return QString::fromStdString(ScenarioTexts::invalidInteger(typed));
+}
+// A control's text as the player reads it: a label's, a field's, a button's.
+QString shownText(const QWidget *control)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *field = qobject_cast<const QLineEdit *>(control))
+        return field->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    return QStringLiteral("(a %1, which shows no text)").arg(QString::fromUtf8(control->metaObject()->className()));
+}
+QString status(const std::string &count, const std::string &turnOrResult)
+{
+    return QString::fromStdString(ScenarioTexts::status(count, turnOrResult));
+}
 } // namespace
 
 class TestWindows : public QObject
@@ -133,12 +156,18 @@ void TestWindows::scenario()
             continue;
         QVERIFY2(windows.form2->isVisible() == step.play.has_value(), where);
         if (step.play) {
-            QCOMPARE(windows.count(), QString::fromStdString(step.play->count));
-            QCOMPARE(windows.firstToMove(), step.play->first);
-            QCOMPARE(windows.secondToMove(), !step.play->first);
-            QCOMPARE(windows.result(), QString::fromStdString(step.play->result));
-            QCOMPARE(windows.moveButton()->isEnabled(), step.play->moveEnabled);
-            QCOMPARE(windows.takeField()->text(), QString::fromStdString(step.play->take));
+            // Every control the row gives, found by its name in the layout.
+            for (const ScenarioControl &wanted : *step.play) {
+                const QString name = QString::fromUtf8(rimo::controlName(wanted.id));
+                const QWidget *control = windows.form2->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+                QVERIFY2(control, qPrintable(where + ": no " + name));
+                if (wanted.text)
+                    QCOMPARE(shownText(control), QString::fromStdString(*wanted.text));
+                if (wanted.shown)
+                    QVERIFY2(!control->isHidden() == *wanted.shown, qPrintable(where + ": " + name + " shown"));
+                if (wanted.enabled)
+                    QVERIFY2(control->isEnabled() == *wanted.enabled, qPrintable(where + ": " + name + " enabled"));
+            }
         }
         if (!step.told.empty())
             QCOMPARE(windows.moveButton()->accessibleDescription(), QString::fromStdString(step.told));
@@ -295,7 +324,7 @@ void TestWindows::focusStaysOnMoveAfterClick()
     BoxAnswerer answer(BoxAnswerer::key(Qt::Key_Return));
     QTest::keyClick(windows.moveButton(), Qt::Key_Return);
     QVERIFY(answer.box.seen);
-    QCOMPARE(answer.box.text, QStringLiteral("\"\" is an invalid integer.") + ErrorTail);
+    QCOMPARE(answer.box.text, invalidInteger("") + "." + ErrorTail);
     QCOMPARE(windows.count(), QStringLiteral("18"));
 }
 
@@ -364,7 +393,7 @@ void TestWindows::refusalBox()
 
     QVERIFY(refusal.box.seen);
     QCOMPARE(refusal.box.title, rimo::applicationTitle());
-    QCOMPARE(refusal.box.text, QStringLiteral("брати не більше 3"));
+    QCOMPARE(refusal.box.text, QString::fromStdString(ScenarioTexts::takeLimit("3")));
     QCOMPARE(refusal.box.icon, QMessageBox::NoIcon);
     QCOMPARE(refusal.box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(refusal.box.modality, Qt::ApplicationModal);
@@ -440,7 +469,7 @@ void TestWindows::errorBoxOkGoesOn()
 
     QVERIFY(error.box.seen);
     QCOMPARE(error.box.title, rimo::applicationTitle());
-    QCOMPARE(error.box.text, QStringLiteral("\"<b>2</b>\" is an invalid integer.") + ErrorTail);
+    QCOMPARE(error.box.text, invalidInteger("<b>2</b>") + "." + ErrorTail);
     QCOMPARE(error.box.icon, QMessageBox::Critical);
     QCOMPARE(error.box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(error.box.defaultButton, QMessageBox::Ok);
@@ -463,7 +492,7 @@ void TestWindows::errorBoxAnswers_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    const QString plain = QStringLiteral("\"x\" is an invalid integer");
+    const QString plain = invalidInteger("x");
     QTest::newRow("OK") << "ok" << true << plain << plain + ".";
     QTest::newRow("Enter") << "enter" << true << plain << plain + ".";
     QTest::newRow("Cancel") << "cancel" << false << plain << plain + ".";
@@ -657,7 +686,7 @@ void TestWindows::screenReaderHearsTheGame()
     // After Start, once the keyboard is in the window: the field, read first,
     // is described only once it has been left, so the state is heard once.
     QVERIFY(windows.playing("20", "20"));
-    QCOMPARE(heard(), QStringLiteral("залишилось 20 предметів. Перший гравець"));
+    QCOMPARE(heard(), status("20", ScenarioTexts::FirstPlayer));
     windows.takeField()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(said(), heard());
     QVERIFY(windows.takeField()->accessibleDescription().isEmpty());
@@ -666,14 +695,14 @@ void TestWindows::screenReaderHearsTheGame()
 
     const struct {
         const char *take;
-        const char *state;
+        QString state;
     } moves[] = {
-        {"3", "залишилось 17 предметів. Другий гравець"},
-        {"16", "гра закінчилась,вітаємо другого гравця. залишилось 1 предметів"},
+        {"3", status("17", ScenarioTexts::SecondPlayer)},
+        {"16", status("1", ScenarioTexts::SecondWon)},
     };
     for (const auto &move : moves) {
         windows.move(move.take);
-        QCOMPARE(heard(), QString::fromUtf8(move.state));
+        QCOMPARE(heard(), move.state);
         QCOMPARE(windows.takeField()->accessibleDescription(), heard());
         QCOMPARE(said(), heard());
         QCOMPARE(notificationWidget->size(), QSize(0, 0));
@@ -688,8 +717,8 @@ void TestWindows::boxGivesItsWindowBack_data()
 {
     QTest::addColumn<QString>("take");
     QTest::addColumn<QString>("text");
-    QTest::newRow("refusal") << "4" << "брати не більше 3";
-    QTest::newRow("error") << "x" << "\"x\" is an invalid integer." + ErrorTail;
+    QTest::newRow("refusal") << "4" << QString::fromStdString(ScenarioTexts::takeLimit("3"));
+    QTest::newRow("error") << "x" << invalidInteger("x") + "." + ErrorTail;
 }
 
 void TestWindows::boxGivesItsWindowBack()

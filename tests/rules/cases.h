@@ -3,6 +3,8 @@
 // The rules' cases as plain tables, so that the same rows run under QTest on
 // the desktop and in the WebAssembly build under node.
 
+#include "scenarios.h"
+
 #include <string>
 #include <vector>
 
@@ -124,24 +126,25 @@ inline std::vector<MoveCase> moveCases()
 {
     const int intMin = -2147483647 - 1;
     const int intMax = 2147483647;
-    const std::string firstWon = "гра закінчилась,вітаємо першого гравця";
-    const std::string secondWon = "гра закінчилась,вітаємо другого гравця";
+    using namespace ScenarioTexts;
+    const std::string &firstWon = FirstWon;
+    const std::string &secondWon = SecondWon;
     return {
         {"take equal to P", 20, 3, true, "3", 17, "", ""},
-        {"take above P refused", 20, 3, true, "4", 20, "брати не більше 3", ""},
+        {"take above P refused", 20, 3, true, "4", 20, takeLimit("3"), ""},
         {"take of zero passes the turn", 10, 3, true, "0", 10, "", ""},
         {"negative take raises the count", 10, 3, false, "-5", 15, "", ""},
         {"N 2, take 2 leaves 0", 2, 3, true, "2", 0, "", firstWon},
         {"take above the pile, second player wins", 4, 10, false, "10", -6, "", secondWon},
         {"N 1, take 0 ends the game", 1, 3, true, "0", 1, "", firstWon},
         {"N 1, take -5 leaves 6", 1, 3, true, "-5", 6, "", ""},
-        {"P 0 refuses 1", 10, 0, true, "1", 10, "брати не більше 0", ""},
-        {"P -1 refuses 0", 10, -1, true, "0", 10, "брати не більше -1", ""},
+        {"P 0 refuses 1", 10, 0, true, "1", 10, takeLimit("0"), ""},
+        {"P -1 refuses 0", 10, -1, true, "0", 10, takeLimit("-1"), ""},
         {"P -1 accepts -1", 10, -1, true, "-1", 11, "", ""},
         {"hex take", 20, 3, true, "$2", 18, "", ""},
         // Regression: these two used to wrap around in 32 bits.
-        {"overflow upwards refused", 2, 3, true, "-2147483647", 2, "такий хід неможливий", ""},
-        {"overflow downwards refused", intMin, 3, true, "1", intMin, "такий хід неможливий", ""},
+        {"overflow upwards refused", 2, 3, true, "-2147483647", 2, ImpossibleMove, ""},
+        {"overflow downwards refused", intMin, 3, true, "1", intMin, ImpossibleMove, ""},
         {"down to the lowest int exactly", -2147483647, 3, true, "1", intMin, "", firstWon},
         {"up to the highest int exactly", 2, 3, true, "-2147483645", intMax, "", ""},
         {"lowest take from a negative pile", -1, 3, true, "-2147483648", intMax, "", ""},

@@ -3,6 +3,7 @@
 #include "game.h"
 #include "layouts.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,18 @@
 // The play window as plain data, as the layout leaves it before the first
 // Start, drawn through the same calls every front-end receives. Each call is
 // also kept, in words, in `calls`; what was told a screen reader in `told`.
+// Every control of the layout is kept in `controls` by its id, whatever it
+// is; the named fields below are the ones the game's rules speak of.
 struct FakePlayWindow : rimo::PlayWindow
 {
+    struct Control
+    {
+        std::string text;
+        bool shown = true;
+        bool enabled = true;
+        bool operator==(const Control &) const = default;
+    };
+    std::map<rimo::ControlId, Control> controls = designed();
     std::string take;
     std::string count = "Label5";
     std::string result = "Label6";
@@ -29,9 +40,29 @@ struct FakePlayWindow : rimo::PlayWindow
     std::vector<Told> told;
     std::vector<std::string> calls;
 
+    static std::map<rimo::ControlId, Control> designed()
+    {
+        std::map<rimo::ControlId, Control> all;
+        for (const rimo::ControlLayout &control : rimo::TFORM2.controls)
+            all[control.id] = {control.lines.empty() ? std::string(control.text) : rimo::joinLines(control.lines, "\n"),
+                               control.visible, true};
+        return all;
+    }
+
+    // A control as the player sees it: the take field holds what was typed
+    // into it last (`take`), by the player or by the game.
+    Control control(rimo::ControlId id) const
+    {
+        Control now = controls.at(id);
+        if (id == rimo::Edit1)
+            now.text = take;
+        return now;
+    }
+
     std::string takeText() const override { return take; }
     void setControlText(rimo::ControlId id, std::string_view text) override
     {
+        controls.at(id).text = text;
         calls.push_back(std::string("text ").append(rimo::controlName(id)).append(" ").append(text));
         if (id == rimo::Label5)
             count = text;
@@ -42,6 +73,7 @@ struct FakePlayWindow : rimo::PlayWindow
     }
     void setControlShown(rimo::ControlId id, bool on) override
     {
+        controls.at(id).shown = on;
         calls.push_back(std::string(on ? "show " : "hide ").append(rimo::controlName(id)));
         if (id == rimo::Label3)
             first = on;
@@ -50,6 +82,7 @@ struct FakePlayWindow : rimo::PlayWindow
     }
     void setControlEnabled(rimo::ControlId id, bool enabled) override
     {
+        controls.at(id).enabled = enabled;
         calls.push_back(std::string(enabled ? "enable " : "disable ").append(rimo::controlName(id)));
         if (id == rimo::Button1)
             moveEnabled = enabled;

@@ -5,6 +5,7 @@
 #include "texts.h"
 
 #include "fakeplaywindow.h"
+#include "scenarios.h"
 #include "stdstring.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,7 @@ void TestActionBoundary::reportsWhatEscapes_data()
     QTest::addColumn<std::string>("report"); // empty: no box
     QTest::addColumn<bool>("goesOn");
 
-    const std::string conversion = rimo::errorReport(std::string_view("\"1\0x\" is an invalid integer", 27), {1, 3});
+    const std::string conversion = rimo::errorReport(ScenarioTexts::invalidInteger(std::string("1\0x", 3)), {1, 3});
     QTest::newRow("no error: no box") << Thrown::Nothing << false << std::string() << true;
     QTest::newRow("conversion error, NUL kept, OK") << Thrown::ConversionError << true << conversion << true;
     QTest::newRow("conversion error, Cancel") << Thrown::ConversionError << false << conversion << false;
@@ -203,15 +204,15 @@ void TestActionBoundary::typedTextIsolatedInTheReport()
     ActionBoundary boundary(box.function());
     QVERIFY(boundary.run([] { rimo::StrToInt("\u202E12"); }));
     QCOMPARE(box.shown, std::vector<std::string>{
-        rimo::errorReport("\"\u202E12\" is an invalid integer", {1, std::string_view("\u202E12").size()})});
-    QVERIFY(box.shown.front().starts_with("\"\u2068\u202E12\u2069\" is an invalid integer."));
+        rimo::errorReport(ScenarioTexts::invalidInteger("\u202E12"), {1, std::string_view("\u202E12").size()})});
+    QVERIFY(box.shown.front().starts_with(ScenarioTexts::invalidInteger("\u2068\u202E12\u2069") + "."));
 
     // A front-end whose box draws isolates as boxes asks for an embedding.
     Box older{true, {}};
     ActionBoundary embedding(older.function(), rimo::Isolation::Embedding);
     QVERIFY(embedding.run([] { rimo::StrToInt("\u202E12"); }));
     QCOMPARE(older.shown.size(), std::size_t(1));
-    QVERIFY(older.shown.front().starts_with("\"\u200E\u202A\u202E12\u202C\u202C\u200E\" is an invalid integer."));
+    QVERIFY(older.shown.front().starts_with(ScenarioTexts::invalidInteger("\u200E\u202A\u202E12\u202C\u202C\u200E") + "."));
 }
 
 // The action ends where it failed; what it changed before stays.
@@ -226,7 +227,7 @@ void TestActionBoundary::changesBeforeTheErrorStay()
     QVERIFY(boundary.run([&] { game.move(window); }));
     window.take = "два";
     QVERIFY(boundary.run([&] { game.move(window); }));
-    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport("\"два\" is an invalid integer", {1, 6})});
+    QCOMPARE(box.shown, std::vector<std::string>{rimo::errorReport(ScenarioTexts::invalidInteger("два"), {1, 6})});
     QCOMPARE(game.N, 18);
     QCOMPARE(window.take, std::string("два"));
     window.take = "1";

@@ -4,6 +4,7 @@
 #include "actionboundary.h"
 #include "cases.h"
 #include "fakeplaywindow.h"
+#include "scenarioreplay.h"
 #include "scenarios.h"
 #include "stdstring.h"
 
@@ -19,8 +20,12 @@ namespace {
 constexpr int IntMin = -2147483647 - 1;
 constexpr int IntMax = 2147483647;
 
-const std::string FirstWon = "гра закінчилась,вітаємо першого гравця";
-const std::string SecondWon = "гра закінчилась,вітаємо другого гравця";
+using ScenarioTexts::FirstPlayer;
+using ScenarioTexts::FirstWon;
+using ScenarioTexts::invalidInteger;
+using ScenarioTexts::SecondPlayer;
+using ScenarioTexts::SecondWon;
+using ScenarioTexts::status;
 
 // A game of 20 with at most 3 a move, after the first player took 2: the
 // second player is to move with 18 left.
@@ -72,7 +77,6 @@ class TestGame : public QObject
 
 private slots:
     void countersStartAtZero();
-    void wholeGame();
     void start_data();
     void start();
     void startRefusesBadFieldsAndChangesNothing_data();
@@ -97,41 +101,6 @@ void TestGame::countersStartAtZero()
     QCOMPARE(game.N, 0);
     QCOMPARE(game.P, 0);
     QCOMPARE(game.ONE, 0);
-}
-
-void TestGame::wholeGame()
-{
-    Game game;
-    FakePlayWindow window;
-    game.start("20", "3", window);
-    QCOMPARE(window.count, std::string("20"));
-    QVERIFY(window.shown);
-    QCOMPARE(window.result, std::string());
-
-    for (int i = 0; i < 6; ++i) {
-        const bool firstToMove = i % 2 == 0;
-        QCOMPARE(window.first, firstToMove);
-        QCOMPARE(window.second, !firstToMove);
-        window.take = "3";
-        game.move(window);
-        QCOMPARE(game.N, 20 - 3 * (i + 1));
-        QCOMPARE(window.count, rimo::IntToStr(game.N));
-        QCOMPARE(window.take, std::string());
-        QVERIFY(window.moveEnabled);
-    }
-    QCOMPARE(game.N, 2);
-    QVERIFY(window.first);
-
-    window.take = "1";
-    game.move(window);
-    QCOMPARE(game.N, 1);
-    QCOMPARE(window.count, std::string("1"));
-    QVERIFY(!window.moveEnabled);
-    QCOMPARE(window.result, FirstWon);
-    // The indicators stay as they were at the final move.
-    QVERIFY(window.first);
-    QVERIFY(!window.second);
-    QVERIFY(window.messages.empty());
 }
 
 void TestGame::start_data()
@@ -177,12 +146,12 @@ void TestGame::startRefusesBadFieldsAndChangesNothing_data()
     QTest::addColumn<std::string>("message");
 
     QTest::newRow("both empty: the first field is reported")
-        << std::string() << std::string() << std::string("\"\" is an invalid integer");
+        << std::string() << std::string() << invalidInteger("");
     QTest::newRow("first bad, second good")
-        << std::string("12 ") << std::string("3") << std::string("\"12 \" is an invalid integer");
+        << std::string("12 ") << std::string("3") << invalidInteger("12 ");
     // Regression: the count used to be taken although the limit was refused.
     QTest::newRow("first good, second bad")
-        << std::string("12") << std::string("три") << std::string("\"три\" is an invalid integer");
+        << std::string("12") << std::string("три") << invalidInteger("три");
 }
 
 void TestGame::startRefusesBadFieldsAndChangesNothing()
@@ -278,7 +247,7 @@ void TestGame::refusedTakeChangesOnlyOne()
     QCOMPARE(game.ONE, 5);
     QCOMPARE(game.N, 18);
     QCOMPARE(game.P, 3);
-    expected.messages.push_back("брати не більше 3");
+    expected.messages.push_back(ScenarioTexts::takeLimit("3"));
     QVERIFY(window == expected);
 }
 
@@ -291,14 +260,14 @@ void TestGame::unreadableTakeChangesNothing()
     window.take = "два";
     const FakePlayWindow expected = window;
 
-    QCOMPARE(errorOf([&] { game.move(window); }), std::string("\"два\" is an invalid integer"));
+    QCOMPARE(errorOf([&] { game.move(window); }), invalidInteger("два"));
     QCOMPARE(game.ONE, 2);
     QCOMPARE(game.N, 18);
     QVERIFY(window == expected);
 
     // The field emptied by an accepted move is reported as such.
     window.take.clear();
-    QCOMPARE(errorOf([&] { game.move(window); }), std::string("\"\" is an invalid integer"));
+    QCOMPARE(errorOf([&] { game.move(window); }), invalidInteger(""));
 }
 
 void TestGame::startDuringGameKeepsTurn()
@@ -358,24 +327,24 @@ void TestGame::turnAndEnd_data()
     QTest::addColumn<std::string>("status");
 
     QTest::newRow("a new game") << QStringList{"start 20 3"} << true << false
-                                << std::string("залишилось 20 предметів. Перший гравець");
+                                << status("20", FirstPlayer);
     QTest::newRow("a move passes the turn") << QStringList{"start 20 3", "2"} << false << false
-                                            << std::string("залишилось 18 предметів. Другий гравець");
+                                            << status("18", SecondPlayer);
     QTest::newRow("a refused take keeps it") << QStringList{"start 20 3", "2", "4"} << false << false
-                                             << std::string("залишилось 18 предметів. Другий гравець");
+                                             << status("18", SecondPlayer);
     QTest::newRow("the first player wins") << QStringList{"start 3", "2"} << true << true
-                                           << FirstWon + ". залишилось 1 предметів";
+                                           << status("1", FirstWon);
     QTest::newRow("the second player wins") << QStringList{"start 4 3", "1", "3"} << false << true
-                                            << SecondWon + ". залишилось 0 предметів";
+                                            << status("0", SecondWon);
     QTest::newRow("a game over takes no move") << QStringList{"start 3 3", "2", "-5"} << true << true
-                                               << FirstWon + ". залишилось 1 предметів";
+                                               << status("1", FirstWon);
     QTest::newRow("start keeps the turn") << QStringList{"start 20 3", "2", "start 9 4"} << false << false
-                                          << std::string("залишилось 9 предметів. Другий гравець");
+                                          << status("9", SecondPlayer);
     QTest::newRow("start after a win: the winner moves") << QStringList{"start 4 3", "1", "3", "start 7 2"}
                                                          << false << false
-                                                         << std::string("залишилось 7 предметів. Другий гравець");
+                                                         << status("7", SecondPlayer);
     QTest::newRow("a start refused keeps the end") << QStringList{"start 3 3", "2", "start x 3"} << true << true
-                                                   << FirstWon + ". залишилось 1 предметів";
+                                                   << status("1", FirstWon);
 }
 
 // The turn and the end are the core's alone: no window is read to know them.
@@ -415,21 +384,24 @@ void TestGame::drawnAndTold_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("calls");
 
-    const QString refusal = QString::fromUtf8(rimo::TakeLimitText) + "3";
-    const QString impossible = QString::fromUtf8(rimo::ImpossibleMoveText);
+    const QString refusal = QString::fromStdString(ScenarioTexts::takeLimit("3"));
+    const QString impossible = QString::fromStdString(ScenarioTexts::ImpossibleMove);
+    const auto said = [](const char *how, const std::string &count, const std::string &turnOrResult) {
+        return QString::fromStdString(how + status(count, turnOrResult));
+    };
     QTest::newRow("Start: drawn, read with the window as it opens")
         << QStringList{} << "start 20 3"
         << QStringList{"text Label5 20", "text Label6 ", "show Label3", "hide Label4", "enable Button1",
-                       "describe залишилось 20 предметів. Перший гравець", "show window"};
+                       said("describe ", "20", FirstPlayer), "show window"};
     QTest::newRow("a move: the field emptied, the turn passed, said at once")
         << QStringList{"start 20 3"} << "2"
         << QStringList{"text Label5 18", "text Label6 ", "hide Label3", "show Label4", "text Edit1 ",
-                       "enable Button1", "say залишилось 18 предметів. Другий гравець"};
+                       "enable Button1", said("say ", "18", SecondPlayer)};
     QTest::newRow("the winning move: the result said, Move off")
         << QStringList{"start 4 3", "1"} << "3"
         << QStringList{"text Label5 0", "text Label6 " + QString::fromStdString(SecondWon), "hide Label3",
                        "show Label4", "text Edit1 ", "disable Button1",
-                       "say " + QString::fromStdString(SecondWon) + ". залишилось 0 предметів"};
+                       said("say ", "0", SecondWon)};
     QTest::newRow("a take above the limit: its box, nothing drawn or told")
         << QStringList{"start 20 3"} << "4" << QStringList{"box " + refusal};
     QTest::newRow("a take out of range: its box alone")
@@ -441,7 +413,7 @@ void TestGame::drawnAndTold_data()
     QTest::newRow("Start during a game: the field kept, read with the window")
         << QStringList{"start 20 3", "2"} << "start 9 4"
         << QStringList{"text Label5 9", "text Label6 ", "hide Label3", "show Label4", "enable Button1",
-                       "describe залишилось 9 предметів. Другий гравець", "show window"};
+                       said("describe ", "9", SecondPlayer), "show window"};
 }
 
 void TestGame::drawnAndTold()
@@ -471,91 +443,16 @@ void TestGame::scenario_data()
         QTest::newRow(all[i].name.c_str()) << int(i);
 }
 
-// Each scenario played through the core as the front-ends play it: Start and
-// Move as actions of the boundary, the play window the calls it receives.
-// A box's answer is given as the box opens (the next step says which).
+// Each scenario played through the core as the front-ends play it
+// (scenarioreplay.h): every control the row gives, the box, what a screen
+// reader is told, the end.
 void TestGame::scenario()
 {
     QFETCH(int, index);
-    const Scenario played = scenarios().at(std::size_t(index));
-
-    std::string boxText;
-    std::vector<std::string> boxButtons;
-    bool boxIcon = false;
-    std::string answer;
-    rimo::ActionBoundary boundary([&](const std::string &report) {
-        boxText = report;
-        boxButtons = {"OK", "Cancel"};
-        boxIcon = true;
-        return answer == "OK";
-    });
-    Game game;
-    FakePlayWindow window;
-    bool running = true;
-    for (std::size_t i = 0; i < played.steps.size(); ++i) {
-        const ScenarioStep &step = played.steps[i];
-        const std::string where = played.name + ", step " + std::to_string(i + 1);
-        const std::size_t toldBefore = window.told.size();
-        const std::size_t messagesBefore = window.messages.size();
-        const bool next = i + 1 < played.steps.size();
-        answer = next && played.steps[i + 1].action == ScenarioStep::Action::Answer ? played.steps[i + 1].first : "";
-        if (step.action != ScenarioStep::Action::Answer)
-            boxText.clear();
-        switch (step.action) {
-        case ScenarioStep::Action::Start:
-            running = boundary.run([&] { game.start(step.first, step.second, window); });
-            break;
-        case ScenarioStep::Action::Take:
-            window.take = step.first;
-            running = boundary.run([&] { game.move(window); });
-            break;
-        case ScenarioStep::Action::Answer:
-            // Answered as it opened, above; it is gone now.
-            break;
-        }
-        if (window.messages.size() > messagesBefore) {
-            boxText = window.messages.back();
-            boxButtons = {"OK"};
-            boxIcon = false;
-        }
-        // The text as the box reads, without the marks that set the typed
-        // text apart.
-        for (const std::string mark : {"\u2068", "\u2069"})
-            for (std::size_t at; (at = boxText.find(mark)) != std::string::npos;)
-                boxText.erase(at, mark.size());
-
-        // An answer that ends the program ended it inside the action; the
-        // player sees it end as they answer.
-        const bool answered = !answer.empty();
-        QVERIFY2(step.ended == (!running && (step.action == ScenarioStep::Action::Answer || !answered)), where.c_str());
-        if (step.action != ScenarioStep::Action::Answer) {
-            QCOMPARE(boxText, step.box ? step.box->text : std::string());
-            if (step.box) {
-                QCOMPARE(boxButtons, step.box->buttons);
-                QCOMPARE(boxIcon, step.box->icon);
-            }
-        } else {
-            QVERIFY2(!step.box, where.c_str());
-        }
-        if (step.ended)
-            continue;
-        QVERIFY2(window.shown == step.play.has_value(), where.c_str());
-        if (step.play) {
-            QCOMPARE(window.count, step.play->count);
-            QCOMPARE(window.first, step.play->first);
-            QCOMPARE(window.second, !step.play->first);
-            QCOMPARE(window.result, step.play->result);
-            QCOMPARE(window.moveEnabled, step.play->moveEnabled);
-            QCOMPARE(window.take, step.play->take);
-        }
-        const std::vector<FakePlayWindow::Told> told(window.told.begin() + std::ptrdiff_t(toldBefore), window.told.end());
-        if (step.told.empty())
-            QVERIFY2(told.empty(), where.c_str());
-        else {
-            QCOMPARE(told.size(), std::size_t(1));
-            QCOMPARE(told.front().status, step.told);
-        }
-    }
+    std::string faults;
+    for (const std::string &fault : replayThroughCore(scenarios().at(std::size_t(index))))
+        faults += "\n" + fault;
+    QVERIFY2(faults.empty(), faults.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestGame)

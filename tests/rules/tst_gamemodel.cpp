@@ -7,6 +7,7 @@
 
 #include "fakeplaywindow.h"
 #include "referenceint.h"
+#include "scenarios.h"
 #include "stdstring.h"
 
 #include <QTest>
@@ -105,12 +106,12 @@ struct Model
             return;
         ONE = *take;
         if (ONE > P) {
-            window.messages.push_back("брати не більше " + rimo::IntToStr(P));
+            window.messages.push_back(ScenarioTexts::takeLimit(rimo::IntToStr(P)));
             return;
         }
         const std::int64_t left = std::int64_t{N} - ONE;
         if (left < INT32_MIN || left > INT32_MAX) {
-            window.messages.push_back("такий хід неможливий");
+            window.messages.push_back(ScenarioTexts::ImpossibleMove);
             return;
         }
         N = static_cast<std::int32_t>(left);
@@ -119,7 +120,7 @@ struct Model
         if (N <= 1) {
             over = true;
             window.moveEnabled = false;
-            window.result = window.first ? "гра закінчилась,вітаємо першого гравця" : "гра закінчилась,вітаємо другого гравця";
+            window.result = window.first ? ScenarioTexts::FirstWon : ScenarioTexts::SecondWon;
         } else {
             window.first = !window.first;
             window.second = !window.second;
@@ -130,9 +131,8 @@ struct Model
     // What a screen reader is told of the state.
     void tell(rimo::Telling how)
     {
-        const std::string turn = window.first ? "Перший гравець" : "Другий гравець";
-        const std::string left = "залишилось " + rimo::IntToStr(N) + " предметів";
-        window.told.push_back({over ? window.result + ". " + left : left + ". " + turn, how});
+        const std::string &turn = window.first ? ScenarioTexts::FirstPlayer : ScenarioTexts::SecondPlayer;
+        window.told.push_back({ScenarioTexts::status(rimo::IntToStr(N), over ? window.result : turn), how});
     }
 };
 
@@ -175,7 +175,7 @@ bool TestGameModel::play(std::uint32_t seed, QString &why)
                 threw = true;
                 const bool countBad = !reference::strToInt(countText);
                 const std::string &bad = countBad ? countText : limitText;
-                if (error.message() != "\"" + bad + "\" is an invalid integer")
+                if (error.message() != ScenarioTexts::invalidInteger(bad))
                     return fail(QString::fromStdString(action + ": wrong message " + error.message()));
             }
             if (threw != (!reference::strToInt(countText) || !reference::strToInt(limitText)))

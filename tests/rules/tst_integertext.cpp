@@ -53,14 +53,14 @@ void TestIntegerText::errorMessage_data()
     QTest::addColumn<std::string>("text");
     QTest::addColumn<std::string>("message");
 
-    QTest::newRow("empty") << std::string() << std::string("\"\" is an invalid integer");
-    QTest::newRow("kept exactly as typed") << std::string(" 12 ") << std::string("\" 12 \" is an invalid integer");
-    QTest::newRow("Cyrillic") << std::string("п'ять") << std::string("\"п'ять\" is an invalid integer");
+    QTest::newRow("empty") << std::string() << ScenarioTexts::invalidInteger("");
+    QTest::newRow("kept exactly as typed") << std::string(" 12 ") << ScenarioTexts::invalidInteger(" 12 ");
+    QTest::newRow("Cyrillic") << std::string("п'ять") << ScenarioTexts::invalidInteger("п'ять");
     // Found by fuzzing: what() stops at the first NUL, the message must not.
     const std::string withNul("-21\0" "47483648", 12);
-    QTest::newRow("NUL inside, whole text kept") << withNul << "\"" + withNul + "\" is an invalid integer";
+    QTest::newRow("NUL inside, whole text kept") << withNul << ScenarioTexts::invalidInteger(withNul);
     const std::string longText = std::string(300, '1');
-    QTest::newRow("too long, whole text") << longText << "\"" + longText + "\" is an invalid integer";
+    QTest::newRow("too long, whole text") << longText << ScenarioTexts::invalidInteger(longText);
 }
 
 void TestIntegerText::errorMessage()

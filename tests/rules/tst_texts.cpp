@@ -4,6 +4,7 @@
 #include "applicationtitle.h"
 #include "texts.h"
 
+#include "scenarios.h"
 #include "stdstring.h"
 
 #include <QFile>
@@ -19,7 +20,8 @@ Q_DECLARE_METATYPE(rimo::Isolation)
 
 namespace {
 
-const std::string Tail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+using ScenarioTexts::invalidInteger;
+const std::string &Tail = ScenarioTexts::ErrorTail;
 const std::string Ellipsis = "\u2026";
 
 std::string repeated(std::string_view piece, std::size_t times)
@@ -95,7 +97,7 @@ void TestTexts::errorReport_data()
     QTest::addColumn<std::string>("message");
     QTest::addColumn<std::string>("shown");
 
-    const std::string invalid = "\"x\" is an invalid integer";
+    const std::string invalid = invalidInteger("x");
     QTest::newRow("full stop added") << invalid << invalid + "." + Tail;
     QTest::newRow("already ends in a full stop") << std::string("done.") << "done." + Tail;
     QTest::newRow("empty message gets no full stop") << std::string() << Tail;
@@ -112,7 +114,7 @@ void TestTexts::errorReport_data()
         << over
         << "A" + repeated("я", rimo::ErrorHeadLength - 1) + Ellipsis + repeated("я", rimo::ErrorTailLength - 1) + "Z."
             + Tail;
-    const std::string megabyte = "\"1" + std::string(1 << 20, '0') + "9\" is an invalid integer";
+    const std::string megabyte = invalidInteger("1" + std::string(1 << 20, '0') + "9");
     QTest::newRow("megabyte of digits")
         << megabyte
         << "\"1" + std::string(rimo::ErrorHeadLength - 2, '0') + Ellipsis
@@ -150,9 +152,8 @@ void TestTexts::typedTextIsolated_data()
     const std::string rlo = "\u202E";
     const std::string rle = "\u202B";
     const std::string pdf = "\u202C";
-    const std::string suffix = "\" is an invalid integer.";
     const auto isolated = [&](const char *name, const std::string &typed, const std::string &shown) {
-        QTest::newRow(name) << rimo::Isolation::Isolates << typed << "\"" + shown + suffix;
+        QTest::newRow(name) << rimo::Isolation::Isolates << typed << invalidInteger(shown) + ".";
     };
     isolated("plain text isolated", "12", fsi + "12" + pdi);
     isolated("nothing typed: nothing to isolate", "", "");
@@ -167,7 +168,7 @@ void TestTexts::typedTextIsolated_data()
     const std::string open = "\u200E\u202A";
     const std::string close = pdf + "\u200E";
     const auto embedded = [&](const char *name, const std::string &typed, const std::string &shown) {
-        QTest::newRow(name) << rimo::Isolation::Embedding << typed << "\"" + shown + suffix;
+        QTest::newRow(name) << rimo::Isolation::Embedding << typed << invalidInteger(shown) + ".";
     };
     embedded("embedded: ASCII alone cannot reorder: no marks", "12 x+-$", "12 x+-$");
     embedded("embedded: a letter beyond ASCII", "два", open + "два" + close);
@@ -187,7 +188,7 @@ void TestTexts::typedTextIsolated()
     QFETCH(rimo::Isolation, isolation);
     QFETCH(std::string, typed);
     QFETCH(std::string, shown);
-    const std::string message = "\"" + typed + "\" is an invalid integer";
+    const std::string message = invalidInteger(typed);
     const std::string report = rimo::errorReport(message, {1, typed.size()}, isolation);
     QCOMPARE(report.substr(0, report.find("\n\n")), shown);
 }
@@ -197,14 +198,14 @@ void TestTexts::typedTextIsolated()
 void TestTexts::typedTextEmbeddedWhenShortened()
 {
     const std::string typed = "\u2067" + repeated("7", 900) + "\u202E" + repeated("д", 300);
-    const std::string message = "\"" + typed + "\" is an invalid integer";
+    const std::string message = invalidInteger(typed);
     const std::string report = rimo::errorReport(message, {1, typed.size()}, rimo::Isolation::Embedding);
     for (const char *isolate : {"\u2066", "\u2067", "\u2068", "\u2069"})
         QVERIFY(report.find(isolate) == std::string::npos);
     const std::string line = report.substr(0, report.find("\n\n"));
     QVERIFY2(line.starts_with("\"\u200E\u202A777"), line.substr(0, 40).c_str());
     QVERIFY(line.find("777\u202C\u200E" + Ellipsis + "\u200E\u202Aддд") != std::string::npos);
-    QVERIFY(line.ends_with("ддд\u202C\u200E\" is an invalid integer."));
+    QVERIFY(line.ends_with("ддд\u202C\u200E" + ScenarioTexts::InvalidAfter + "."));
 }
 
 void TestTexts::breakableForDisplay_data()
@@ -216,7 +217,7 @@ void TestTexts::breakableForDisplay_data()
     const std::string longest = std::string(rimo::LongestUnbrokenRun, '7');
     QTest::newRow("empty") << std::string() << std::string();
     QTest::newRow("words keep breaking at spaces only")
-        << std::string("\"двадцять\" is an invalid integer") << std::string("\"двадцять\" is an invalid integer");
+        << invalidInteger("двадцять") << invalidInteger("двадцять");
     QTest::newRow("longest run left whole") << longest << longest;
     QTest::newRow("one more: a break between each two") << std::string("12345678901234567890123456")
         << "1" + zw + "2" + zw + "3" + zw + "4" + zw + "5" + zw + "6" + zw + "7" + zw + "8" + zw + "9" + zw + "0" + zw
@@ -243,7 +244,7 @@ void TestTexts::breakableForDisplay_data()
     for (int i = 1; i < 30; ++i)
         runShown += zw + "0";
     QTest::newRow("a long run among words, line breaks kept")
-        << "\"" + run + "\" is\n\nPress OK" << "\"" + zw + runShown + zw + "\" is\n\nPress OK";
+        << "\"" + run + "\" is" + Tail << "\"" + zw + runShown + zw + "\" is" + Tail;
     QTest::newRow("tabs and line breaks end runs")
         << longest + "\t" + longest + "\r\n" + longest << longest + "\t" + longest + "\r\n" + longest;
     // What a reader sees as one character is never split, and counts once.

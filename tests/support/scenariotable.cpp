@@ -1,15 +1,20 @@
 // The game's scenarios (tests/rules/scenarios.h) as JSON, for the drivers that
 // play a build from outside C++ (the page in each engine, the Windows build
-// under Wine): an array of {"name", "steps"}, each step
+// under Wine, the Qt game under Xvfb):
+//   {"texts": {the game's texts, as ScenarioTexts spells them},
+//    "scenarios": [{"name", "steps"}, ...]}
+// each step
 //   {"action": "start" | "take" | "answer", "first", "second",
-//    "play": null | {"count", "first", "result", "moveEnabled", "take"},
+//    "play": null | {CONTROL: {"text"?, "shown"?, "enabled"?}, ...},
 //    "box": null | {"text", "buttons", "icon"}, "told", "ended"}
-// as scenarios.h describes them.
+// as scenarios.h describes them; CONTROL is the control's name in the layout
+// table, and what the row says nothing of is left out.
 
 #include "scenarios.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -50,11 +55,44 @@ const char *action(ScenarioStep::Action action)
     return "";
 }
 
+std::string play(const ScenarioPlay &play)
+{
+    std::string json = "{";
+    for (std::size_t c = 0; c < play.size(); ++c) {
+        const ScenarioControl &control = play[c];
+        std::string fields;
+        if (control.text)
+            fields += ", \"text\": " + quoted(*control.text);
+        if (control.shown)
+            fields += std::string(", \"shown\": ") + truth(*control.shown);
+        if (control.enabled)
+            fields += std::string(", \"enabled\": ") + truth(*control.enabled);
+        json += (c ? ", " : "") + quoted(std::string(rimo::controlName(control.id))) + ": {"
+            + (fields.empty() ? fields : fields.substr(2)) + "}";
+    }
+    return json + "}";
+}
+
+std::string texts()
+{
+    using namespace ScenarioTexts;
+    const std::pair<const char *, const std::string &> all[] = {
+        {"firstPlayer", FirstPlayer},     {"secondPlayer", SecondPlayer},   {"firstWon", FirstWon},
+        {"secondWon", SecondWon},         {"impossibleMove", ImpossibleMove}, {"takeLimit", TakeLimit},
+        {"invalidBefore", InvalidBefore}, {"invalidAfter", InvalidAfter},   {"errorTail", ErrorTail},
+        {"statusBefore", StatusBefore},   {"statusAfter", StatusAfter},     {"statusJoin", StatusJoin},
+    };
+    std::string json = "{";
+    for (std::size_t i = 0; i < std::size(all); ++i)
+        json += std::string(i ? ",\n  " : "\n  ") + quoted(all[i].first) + ": " + quoted(all[i].second);
+    return json + "\n }";
+}
+
 } // namespace
 
 int main()
 {
-    std::string json = "[\n";
+    std::string json = "{\"texts\": " + texts() + ",\n\"scenarios\": [\n";
     const std::vector<Scenario> all = scenarios();
     for (std::size_t s = 0; s < all.size(); ++s) {
         json += " {\"name\": " + quoted(all[s].name) + ", \"steps\": [\n";
@@ -63,12 +101,7 @@ int main()
             const ScenarioStep &step = steps[i];
             json += "  {\"action\": \"" + std::string(action(step.action)) + "\", \"first\": " + quoted(step.first)
                 + ", \"second\": " + quoted(step.second) + ", \"play\": ";
-            if (step.play)
-                json += "{\"count\": " + quoted(step.play->count) + ", \"first\": " + truth(step.play->first)
-                    + ", \"result\": " + quoted(step.play->result) + ", \"moveEnabled\": "
-                    + truth(step.play->moveEnabled) + ", \"take\": " + quoted(step.play->take) + "}";
-            else
-                json += "null";
+            json += step.play ? play(*step.play) : "null";
             json += ", \"box\": ";
             if (step.box) {
                 json += "{\"text\": " + quoted(step.box->text) + ", \"buttons\": [";
@@ -82,7 +115,7 @@ int main()
         }
         json += s + 1 < all.size() ? " ]},\n" : " ]}\n";
     }
-    json += "]\n";
+    json += "]}\n";
     std::fputs(json.c_str(), stdout);
     return 0;
 }

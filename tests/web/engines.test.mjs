@@ -18,7 +18,7 @@
 
 import assert from 'node:assert/strict';
 import {isDeepStrictEqual} from 'node:util';
-import {mkdirSync, readFileSync} from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, afterEach, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
@@ -26,6 +26,8 @@ import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../scripts/serve.mjs';
+// The game's scenarios and texts, written once (tests/rules/scenarios.h).
+import {errorText, scenarios, texts} from '../support/scenarios.mjs';
 import {chromiumArgs, launch, startXvfb} from './engines.mjs';
 
 const engineName = process.env.RIMO_ENGINE ?? 'chromium';
@@ -33,11 +35,6 @@ const site = process.env.RIMO_SITE;
 const shots = process.env.RIMO_SHOTS ?? 'screenshots';
 mkdirSync(shots, {recursive: true});
 
-// The game's scenarios, written once (tests/rules/scenarios.h).
-const scenarios = JSON.parse(readFileSync(process.env.RIMO_SCENARIO_TABLE, 'utf8'));
-const scenario = (name) => scenarios.find((s) => s.name === name) ?? assert.fail(`no scenario "${name}"`);
-// The error box's closing lines, as the scenarios have them.
-const tail = scenario('a take that is no number is reported; OK goes on').steps[1].box.text.replace(/^[^\n]*/, '');
 const desktop = {width: 1280, height: 800};
 const phoneUpright = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
 const phoneSideways = {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
@@ -181,16 +178,23 @@ async function ended(page) {
     assert.equal(await focused(page), 'Почати знову');
 }
 
-// The play window as the scenarios have it; null while it is not shown.
-const playState = (page) => page.evaluate(() => {
-    const shown = (id) => document.getElementById(id).checkVisibility({visibilityProperty: true});
-    if (!shown('TForm2'))
+// The play window as the scenarios have it: each control the row gives, by
+// its id in the layout (the page's element TForm2-NAME), read as the row
+// reads it; null while the window is not shown.
+const playState = (page, want) => page.evaluate((want) => {
+    const shown = (element) => element.checkVisibility({visibilityProperty: true});
+    if (!shown(document.getElementById('TForm2')))
         return null;
-    return {count: document.getElementById('TForm2-Label5').textContent, first: shown('TForm2-Label3'),
-            result: document.getElementById('TForm2-Label6').textContent,
-            moveEnabled: !document.getElementById('TForm2-Button1').disabled,
-            take: document.getElementById('TForm2-Edit1').value};
-});
+    const seen = {};
+    for (const [name, wanted] of Object.entries(want ?? {})) {
+        const element = document.getElementById(`TForm2-${name}`);
+        const read = {text: () => (element.localName === 'input' ? element.value : element.textContent),
+                      shown: () => shown(element), enabled: () => !element.disabled};
+        seen[name] = element ? Object.fromEntries(Object.keys(wanted).map((property) => [property, read[property]()]))
+                             : 'no such element';
+    }
+    return seen;
+}, want);
 
 // Plays a scenario as a player does (a click into a field, its text typed
 // over, a click on the button; a box's button clicked, or Escape) and checks
@@ -231,9 +235,9 @@ async function replay(page, played, extra = async () => {}) {
             assert.equal(await focused(page), pressed.slice(1), where);
         }
         const deadline = Date.now() + 15000;
-        while (!isDeepStrictEqual(await playState(page), step.play) && Date.now() < deadline)
+        while (!isDeepStrictEqual(await playState(page, step.play), step.play) && Date.now() < deadline)
             await pause(50);
-        assert.deepEqual(await playState(page), step.play, where);
+        assert.deepEqual(await playState(page, step.play), step.play, where);
         if (step.told) {
             await until(page, (told) => ['#TForm2-state', '[role="status"]'].some(
                 (selector) => document.querySelector(selector).textContent === told), step.told);
@@ -342,7 +346,7 @@ describe(`the site in ${engineName}`, () => {
                     await take(page, '3');
             };
             await act();
-            assert.deepEqual(await box(page), {text: `${report}${tail}`, buttons: ['OK', 'Cancel'], icon: true,
+            assert.deepEqual(await box(page), {text: errorText(report), buttons: ['OK', 'Cancel'], icon: true,
                                                focused: 'OK'});
             assert.equal(await page.evaluate(() => document.querySelector('.desktop').inert), true);
             assert.deepEqual(await playWindow(page), behind);
@@ -363,7 +367,7 @@ describe(`the site in ${engineName}`, () => {
             await until(page, () => document.getElementById('TForm2-Label5').textContent === '10');
             // The same error again, answered with Cancel, ends the program.
             await act();
-            assert.equal((await box(page)).text, `${report}${tail}`);
+            assert.equal((await box(page)).text, errorText(report));
             await page.click('dialog[open] .cancel');
             await ended(page);
             await quiet(page);
@@ -507,7 +511,7 @@ describe(`the site in ${engineName}`, () => {
         await take(page, '3');
         await until(page, () => document.getElementById('TForm2-Label5').textContent === '17');
         await take(page, 'x');
-        assert.equal((await box(page)).text, `"x" is an invalid integer.${tail}`);
+        assert.equal((await box(page)).text, errorText(texts.invalidInteger('x')));
         await page.press('Escape');
         await ended(page);
         await quiet(page);

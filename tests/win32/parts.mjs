@@ -16,7 +16,7 @@ import {
     focus, focusIs, inside, keys, launch, listener, play, probe, probeOne, programName, rectText, run, setDpi, setup,
     shot, stopProbe, taskbarButtons, typeText, wine, wineDown, wineEnv, winePath, windowClass,
 } from './driver.mjs';
-import {errorText, scenario, texts} from './scenarios.mjs';
+import {controlsAsRow, errorText, scenario, texts} from './scenarios.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const screen = {x: 0, y: 0, width: 1280, height: 1024}; // the desktop every part starts on
@@ -107,16 +107,12 @@ async function replay(row, after = async () => {}) {
         else
             await take(step.first);
         const what = step.action === 'start' ? `after Start ${step.first} ${step.second}` : `after a take of ${step.first}`;
+        // Every control the row gives, by its id in the layout, as the probe reads it.
+        const property = {text: 'text', shown: 'visible', enabled: 'enabled'};
         await eventually(async () => {
             const shown = new Map((await play.controls()).map((c) => [c.id, c]));
-            const of = (name) => shown.get(play.id(name));
-            const want = step.play;
-            assert.equal(of('Label5').text, want.count, `${row.name}, ${what}: the count`);
-            assert.equal(of('Label6').text, want.result, `${row.name}, ${what}: the result line`);
-            assert.equal(of('Edit1').text, want.take, `${row.name}, ${what}: the field`);
-            assert.equal(of('Label3').visible, want.first, `${row.name}, ${what}: the first player's indicator`);
-            assert.equal(of('Label4').visible, !want.first, `${row.name}, ${what}: the second player's indicator`);
-            assert.equal(of('Button1').enabled, want.moveEnabled, `${row.name}, ${what}: Move enabled`);
+            const seen = await controlsAsRow(step.play, (name, wanted) => shown.get(play.id(name))?.[property[wanted]]);
+            assert.deepEqual(seen, step.play, `${row.name}, ${what}: the play window`);
         });
         await after(step);
     }
@@ -458,7 +454,7 @@ parts['not-a-number'] = async () => {
     await setup.click('Button1');
     now = await checkBox(invalid('abc'), 1, ['OK', 'Cancel']);
     assert.deepEqual(now.texts[0].marks, {isolates: 0, embeddings: 2, pops: 2, ltr: 2}, 'the override is not set apart');
-    assert.equal(now.texts[0].visual, texts.invalidInteger('cba'), 'with an override typed, the box reads');
+    assert.equal(now.texts[0].visual, `${texts.invalidInteger('cba')}.`, 'with an override typed, the box reads');
     await shot('error-box-override.png', now.frame);
     await keys('Return');
     await eventually(boxGone);

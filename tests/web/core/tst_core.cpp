@@ -1,5 +1,6 @@
 // The rules compiled to WebAssembly, run under node: the rules' own tables of
-// conversions and moves, a whole game, the action boundary, and what is
+// conversions and moves, every scenario of the game's table (scenarios.h) as
+// the core plays it, the action boundary, and what is
 // particular to wasm32 (a 32-bit size_t, memory that grows for a megabyte of
 // text). Prints one line a case and a closing line; exits non-zero on any
 // failure.
@@ -7,6 +8,8 @@
 #include "actionboundary.h"
 #include "cases.h"
 #include "fakeplaywindow.h"
+#include "scenarioreplay.h"
+#include "scenarios.h"
 #include "game.h"
 #include "integertext.h"
 #include "errorreport.h"
@@ -49,7 +52,7 @@ std::string read(std::string_view text)
 void conversions()
 {
     for (const ConversionCase &c : conversionCases()) {
-        const std::string expected = c.accepted ? std::to_string(c.value) : "\"" + c.text + "\" is an invalid integer";
+        const std::string expected = c.accepted ? std::to_string(c.value) : ScenarioTexts::invalidInteger(c.text);
         check(std::string("conversion: ") + c.name, read(c.text) == expected, read(c.text));
     }
     check("number to text", rimo::IntToStr(-2147483647 - 1) == "-2147483648");
@@ -85,7 +88,7 @@ void wasm32()
     // the report shows its ends.
     const std::string megabyte(1 << 20, '7');
     const std::string message = read(megabyte);
-    check("wasm32: a megabyte is refused whole", message.size() == megabyte.size() + 24);
+    check("wasm32: a megabyte is refused whole", message == ScenarioTexts::invalidInteger(megabyte));
     const std::string report = rimo::errorReport(message);
     check("wasm32: its report is short", report.size() < 1000 && report.starts_with("\"777"));
     check("wasm32: breaks for display", rimo::breakableForDisplay(std::string(30, '7')).size() == 30 + 29 * 3);
@@ -93,18 +96,11 @@ void wasm32()
 
 void actions()
 {
-    {
-        rimo::Game game;
-        FakePlayWindow window;
-        game.start("20", "3", window);
-        for (int i = 0; i < 6; ++i) {
-            window.take = "3";
-            game.move(window);
-        }
-        window.take = "1";
-        game.move(window);
-        check("a whole game of 20 and 3", game.N == 1 && !window.moveEnabled
-                                              && window.result == "гра закінчилась,вітаємо першого гравця");
+    for (const Scenario &played : scenarios()) {
+        std::string faults;
+        for (const std::string &fault : replayThroughCore(played))
+            faults += "\n  " + fault;
+        check("scenario: " + played.name, faults.empty(), faults);
     }
     {
         std::vector<std::string> shown;
@@ -117,7 +113,7 @@ void actions()
         const bool goesOn = boundary.run([&] { game.start("5", "x", window); });
         check("a conversion error reaches the box and nothing changes",
               goesOn && game.N == 0 && shown.size() == 1
-                  && shown[0].starts_with("\"\u2068x\u2069\" is an invalid integer."));
+                  && shown[0].starts_with(ScenarioTexts::invalidInteger("\u2068x\u2069") + "."));
     }
 }
 
