@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Plays the built game as a person would, under a private Xvfb display, driven by
 # xdotool; saves screenshots of both windows in the given folder.
+# The whole game is the scenario table's row (RIMO_SCENARIO_TABLE): its steps
+# are played here; X shows no control's text, so what each control shows is
+# left to the Qt tests, which replay the same row on the same windows.
 # usage: play.sh RIMO XHELPER SCREENSHOT_DIR
 set -uo pipefail
 
@@ -11,11 +14,30 @@ shots=$3
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_x 1280x1024
 
-echo "== a whole game"
+# The steps of a row of the scenario table, one a line: ACTION<tab>FIRST<tab>SECOND.
+row_steps() { # NAME
+    python3 - "$RIMO_SCENARIO_TABLE" "$1" <<'PY'
+import json, sys
+table = json.load(open(sys.argv[1], encoding='utf-8'))
+row = [s for s in table['scenarios'] if s['name'] == sys.argv[2]]
+if not row:
+    sys.exit(f'no scenario "{sys.argv[2]}" in the table')
+for step in row[0]['steps']:
+    print('\t'.join((step['action'], step['first'], step['second'])))
+PY
+}
+
+whole='a whole game of 20 and 3, won by the first player'
+mapfile -t steps < <(row_steps "$whole")
+[ ${#steps[@]} -gt 2 ] || fail "the table has no whole game: ${steps[*]}"
+IFS=$'\t' read -r action pile limit <<<"${steps[0]}"
+[ "$action" = start ] || fail "the whole game does not begin with Start: ${steps[0]}"
+
+echo "== $whole"
 launch
 [ "$(geometry "$setup")" = 460x394 ] || fail "setup window is $(geometry "$setup")"
 xdotool search --onlyvisible --name 'продовження' >/dev/null 2>&1 && fail "the play window shows before Start"
-start_game 20 3
+start_game "$pile" "$limit"
 [ "$(geometry "$play")" = 446x397 ] || fail "play window is $(geometry "$play")"
 [ "$("$xhelper" frame "$play")" = "704 223" ] || fail "play window opened at $("$xhelper" frame "$play")"
 "$xhelper" shot "$setup" "$shots/setup.png" || fail "no screenshot of the setup window"
@@ -35,13 +57,21 @@ for window in "$setup" "$play"; do
 done
 "$xhelper" shot "$play" "$shots/play-start.png" || fail "no screenshot of the play window"
 
-for _ in 1 2 3 4 5 6; do take 3; done
-take 4
-box=$(find_box) || fail "a take above the limit showed no message"
-[ "$("$xhelper" icons "$box")" = "256 128 64 48 32 16" ] || fail "the message box's icons: $("$xhelper" icons "$box")"
-xdotool key Return
-wait_gone "^$box_title\$" || fail "the message stayed after Enter"
-take 1
+# Every take of the row; before the last, the winning one, a take above the
+# limit is refused by a box, which Enter closes.
+last=$((${#steps[@]} - 1))
+for ((i = 1; i <= last; ++i)); do
+    IFS=$'\t' read -r action first _ <<<"${steps[i]}"
+    [ "$action" = take ] || fail "the whole game has a step this test does not play: ${steps[i]}"
+    if [ "$i" = "$last" ]; then
+        take $((limit + 1))
+        box=$(find_box) || fail "a take above the limit showed no message"
+        [ "$("$xhelper" icons "$box")" = "256 128 64 48 32 16" ] || fail "the message box's icons: $("$xhelper" icons "$box")"
+        xdotool key Return
+        wait_gone "^$box_title\$" || fail "the message stayed after Enter"
+    fi
+    take "$first"
+done
 "$xhelper" shot "$play" "$shots/play-over.png"
 # Move is disabled now: pressing it shows nothing, even for text that is no number.
 take x

@@ -24,6 +24,8 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../scripts/serve.mjs';
 import {firstVisit, keptOnce, proxy as slowProxy} from './proxy.mjs';
+// The game's texts, as the scenario table spells them.
+import {errorText, texts} from '../support/scenarios.mjs';
 
 const site = process.env.RIMO_SITE;
 const sources = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src', 'web');
@@ -48,7 +50,6 @@ mkdirSync(shots, {recursive: true});
 
 const setupCaption = 'Гра Рімо';
 const playCaption = 'Гра Рімо продовження';
-const tail = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.';
 const desktop = {width: 1280, height: 800};
 
 let browser;
@@ -322,7 +323,7 @@ describe('the site', () => {
         const page = await open();
         await startGame(page, '20', '3');
         await take(page, '4');
-        assert.equal((await box(page)).text, 'брати не більше 3');
+        assert.equal((await box(page)).text, texts.takeLimit(3));
         // A script's or an assistive technology's click reaches a button the
         // box blocks for the mouse: Start once ran inside Move's box so.
         await page.evaluate(() => {
@@ -389,7 +390,7 @@ describe('the site', () => {
         await startGame(page, '20', '3');
         await typeInto(await pileField(page), 'двадцять');
         await (await startButton(page)).click();
-        assert.deepEqual(await box(page), {role: 'dialog', title: 'rimo', text: '"двадцять" is an invalid integer.' + tail,
+        assert.deepEqual(await box(page), {role: 'dialog', title: 'rimo', text: errorText(texts.invalidInteger('двадцять')),
                                            buttons: ['OK', 'Cancel'], icon: true, focused: 'OK'});
         assert.ok(await page.$eval('dialog[open] .text', (t) => t.lang === 'en'
             && t.textContent.startsWith('"\u2068двадцять\u2069" is')));
@@ -404,7 +405,7 @@ describe('the site', () => {
             const page = await open();
             await startGame(page, '5', '2');
             await take(page, '');
-            assert.equal((await box(page)).text, '"" is an invalid integer.' + tail);
+            assert.equal((await box(page)).text, errorText(texts.invalidInteger('')));
             if (how === 'Cancel')
                 await answer(page, 'Cancel');
             else if (how === 'Escape')
@@ -426,7 +427,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), '20');
         await typeInto(await limitField(page), '3');
         await (await startButton(page)).click();
-        assert.equal((await box(page)).text, 'vector::_M_default_append.' + tail);
+        assert.equal((await box(page)).text, errorText('vector::_M_default_append.'));
         await answer(page, 'OK');
         assert.equal(await isShown(page, playCaption), false);
         await (await startButton(page)).click();
@@ -530,7 +531,7 @@ describe('the site', () => {
         await take(page, '1');
         assert.equal(await focusedId(page), 'TForm2-Button1');
         await page.keyboard.press('Enter');
-        assert.equal((await box(page)).text, '"" is an invalid integer.' + tail);
+        assert.equal((await box(page)).text, errorText(texts.invalidInteger('')));
         await page.keyboard.press('Enter');
         await page.waitForSelector('dialog[open]', {hidden: true});
         assert.equal(await count(page), '14');
@@ -547,7 +548,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
-        assert.equal(await result(page), 'гра закінчилась,вітаємо другого гравця');
+        assert.equal(await result(page), texts.secondWon);
         assert.equal(await focusedId(page), 'TForm2-Edit1');
         await (await label(page, 'TForm1', 'Label2')).click();
         await (await label(page, 'TForm2', 'Label2')).click();
@@ -572,13 +573,13 @@ describe('the site', () => {
         // flashes it after the field), and is described by them only once
         // the field has been left: heard once as the window opens, and with
         // the window when it comes back.
-        await said('залишилось 20 предметів. Перший гравець');
+        await said(texts.status(20, texts.firstPlayer));
         assert.equal(await described(playCaption), keys);
         // F6 and Shift+F6 (and Ctrl+F6) to the control that last had the
         // focus in the other window: no keyboard trap.
         await page.keyboard.press('F6');
         assert.equal(await focusedId(page), 'TForm1-Button1');
-        assert.equal(await described(playCaption), `залишилось 20 предметів. Перший гравець ${keys}`);
+        assert.equal(await described(playCaption), `${texts.status(20, texts.firstPlayer)} ${keys}`);
         await page.keyboard.down('Shift');
         await page.keyboard.press('F6');
         await page.keyboard.up('Shift');
@@ -591,7 +592,7 @@ describe('the site', () => {
         await page.keyboard.type('3');
         await page.keyboard.press('Tab');
         await page.keyboard.press('Enter');
-        await said('залишилось 17 предметів. Другий гравець');
+        await said(texts.status(17, texts.secondPlayer));
         // Not out of an open box, which is modal.
         await take(page, '4');
         await box(page);
@@ -602,7 +603,7 @@ describe('the site', () => {
         await typeInto(await pileField(page), '2');
         await (await startButton(page)).click();
         await take(page, '1');
-        await said('гра закінчилась,вітаємо другого гравця. залишилось 1 предметів');
+        await said(texts.status(1, texts.secondWon));
         assert.equal(await focusedId(page), 'TForm2-Edit1');
 
         // Each window's elements in the order a reader sees them; the rules
@@ -856,7 +857,8 @@ describe('the site', () => {
         await (await startButton(page)).click();
         const report = await box(page);
         // Its first 480 and last 160 characters around an ellipsis.
-        assert.match(report.text, /^"7{479}…7{137}" is an invalid integer\.\n\nPress OK/);
+        const [before, after] = errorText(texts.invalidInteger('\0')).split('\0');
+        assert.equal(report.text, `${before}${'7'.repeat(479)}…${'7'.repeat(137)}${after}`);
         const dialog = await (await page.$('dialog[open]')).boundingBox();
         assert.ok(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= desktop.width
                   && dialog.y + dialog.height <= desktop.height, JSON.stringify(dialog));
@@ -895,7 +897,7 @@ describe('the site', () => {
         assert.equal(await count(page), '2');
         await tapInto(await takeField(page), '1');
         await (await moveButton(page)).tap();
-        assert.equal(await result(page), 'гра закінчилась,вітаємо другого гравця');
+        assert.equal(await result(page), texts.secondWon);
         await shot(page, 'phone.png');
         // A tablet: one above the other, at their designed size.
         await page.setViewport({width: 768, height: 1024, isMobile: true, hasTouch: true});
@@ -1086,7 +1088,7 @@ describe('the site', () => {
                 await (await moveButton(page)).click();
             else
                 await (await startButton(page)).click();
-            assert.equal((await box(page)).text, `"${typed}" is an invalid integer.${tail}`, field);
+            assert.equal((await box(page)).text, errorText(texts.invalidInteger(typed)), field);
             await answer(page, 'OK');
             assert.equal(await page.evaluate((id) => document.getElementById(id).value, field), typed, field);
             await page.evaluate((id) => {
