@@ -162,7 +162,8 @@ void TestWindows::scenario()
                 const QWidget *control = windows.form2->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
                 QVERIFY2(control, qPrintable(where + ": no " + name));
                 if (wanted.text)
-                    QCOMPARE(shownText(control), QString::fromStdString(*wanted.text));
+                    QVERIFY2(shownText(control) == QString::fromStdString(*wanted.text),
+                             qPrintable(where + ": " + name + " shows \"" + shownText(control) + "\""));
                 if (wanted.shown)
                     QVERIFY2(!control->isHidden() == *wanted.shown, qPrintable(where + ": " + name + " shown"));
                 if (wanted.enabled)
