@@ -964,7 +964,7 @@ parts['narrow-faces'] = async (t) => {
 
 // Played by narrowed.mjs, with the narrow faces hidden: every label as wide as
 // designed or narrower, inside the client area: in Arial at its natural width
-// "Другий гравець" runs past the window's edge.
+// the second player's indicator (Label4) runs past the window's edge.
 export async function narrowedFaces() {
     await launch();
     await startGame(20, 3);
