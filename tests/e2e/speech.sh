@@ -63,11 +63,34 @@ AudioALSADevice "null"
 CONF
 
 pids=()
-stop_session() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
+# PID and every process under it (Orca under its terminal, a browser's
+# children).
+tree_of() { # PID
+    local child
+    echo "$1"
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        tree_of "$child"
     done
+}
+stop_session() {
+    local pid all=()
+    for pid in "${pids[@]}"; do
+        all+=($(tree_of "$pid"))
+    done
+    ((${#all[@]})) && kill "${all[@]}" 2>/dev/null
+    # What has not ended within ten seconds of being asked (a browser busy
+    # shutting down on a loaded machine) is ended outright, so that the wait
+    # below ends.
+    for _ in $(seq 100); do
+        local alive=0
+        for pid in "${all[@]}"; do
+            # An ended child is a zombie until the wait below.
+            ps -o stat= -p "$pid" 2>/dev/null | grep -v Z >/dev/null && alive=1 && break
+        done
+        [ "$alive" = 0 ] && break
+        sleep 0.1
+    done
+    ((${#all[@]})) && kill -KILL "${all[@]}" 2>/dev/null
     [ -f "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid" ] \
         && kill "$(cat "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid")" 2>/dev/null
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
