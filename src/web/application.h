@@ -1,21 +1,19 @@
 #pragma once
 
 // The application: what the two windows have in common at run time on the
-// page. The page is its screen: it places the windows on it where they lie
-// side by side (the style sheet lays them one above the other, scaled down,
-// where the page is too narrow for that), keeps the active one in front,
-// runs every action through the action boundary, sends the page's events to
-// the windows, and ends the program: then both windows go and a line with a
-// way to start again stays.
+// page. The page is its screen: its windows (WindowStack) lie on it, every
+// action runs through the action boundary, the page's events go to the
+// windows, and the program ends there: then both windows go and a line with
+// a way to start again stays.
 
 #include "actionboundary.h"
 #include "dom.h"
+#include "windowstack.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rimo::web {
 
@@ -32,16 +30,18 @@ public:
     // boxes' title.
     const std::string &title() const { return m_title; }
 
-    using Handler = std::function<void(const val &event)>;
+    using Handler = std::function<void(const PageValue &event)>;
     // Runs `handler` for each `type` event on `target` (an element, the
     // page), until off() with the number it returns.
-    int on(const val &target, std::string_view type, Handler handler);
+    int on(const PageValue &target, std::string_view type, Handler handler);
     void off(int listener);
     // Runs `handler` once, when the page has been drawn after what changed
     // so far (and assistive technologies told of it).
     void afterPaint(Handler handler);
-    // Every event of the page comes here, with its listener's number.
-    void dispatch(int listener, const val &event);
+    // Every event of the page comes here, with its listener's number; 0 is
+    // none, only the page's report that its own code of the program's (a
+    // timer) failed.
+    void dispatch(int listener, const PageValue &event);
 
     // Runs a window's action through the action boundary, unless one runs:
     // an action whose box is open is still running (holdActions until the box
@@ -49,27 +49,22 @@ public:
     void runAction(const std::function<void()> &action);
     void holdActions() { m_boundary.hold(); }
     void releaseActions() { m_boundary.release(); }
+    // Whether an action runs, or a box is open.
+    bool busy() const { return m_boundary.busy(); }
 
-    void addForm(Form &form);
-    // A window was clicked or took the focus: it comes to the front.
-    void activated(Form &form);
-    // A window was closed: the keyboard goes to another that shows.
-    void closed(Form &form);
-    // A box is open (or no longer): the windows behind it take no click, key
-    // or focus.
-    void setBehindBox(bool behind);
-    // A box was answered: the window that was active is again, with the
-    // keyboard where it was.
-    void refocus();
-    // Places the windows for the page's size, as the style sheet lays them.
-    void layOut();
-    // Whether the style sheet lays the windows one above the other, for the
-    // page's width now.
-    bool stacked() const;
+    WindowStack &windows() { return m_windows; }
+    const WindowStack &windows() const { return m_windows; }
+    void addForm(Form &form) { m_windows.add(form); }
+    void activated(Form &form) { m_windows.activated(form); }
+    void closed(Form &form) { m_windows.closed(form); }
+    void setBehindBox(bool behind) { m_windows.setBehindBox(behind); }
+    void refocus() { m_windows.refocus(); }
+    void layOut() { m_windows.layOut(); }
+    bool stacked() const { return m_windows.stacked(); }
 
     // Tells a screen reader, politely, what changed (the count, whose turn),
     // a moment after the change.
-    void announce(std::string_view text);
+    void announce(std::string_view text) { sayApart(text); }
 
     // Ends the program: no window and no action any more; the focus goes to
     // the way to start again. Nothing of the windows is held from then on.
@@ -81,26 +76,12 @@ public:
     void run(Form &mainForm);
 
 private:
-    // F6, Shift+F6 or Ctrl+F6 (`event`): the keyboard goes to the other
-    // window, as a desktop's window manager lets it (a page has no Alt+Tab).
-    void switchWindow(const val &event);
-    // The focus is on the page, in no window and no box: a click beside the
-    // windows put it there. Tab and Shift+Tab (`event`) bring it back to the
-    // window last used; whether they did.
-    bool onPage() const;
-    bool returnFromPage(const val &event);
-
     std::string m_title;
-    val m_status = val::null();
-    val m_desktop;
+    PageValue m_page;
     rimo::ActionBoundary m_boundary;
+    WindowStack m_windows;
     std::map<int, Handler> m_handlers;
     int m_lastListener = 0;
-    std::vector<Form *> m_forms;
-    Form *m_active = nullptr;
-    val m_backdrop = val::null();
-    int m_front = 0;
-    bool m_stacked = false; // as the windows were last placed
     bool m_ended = false;
 };
 

@@ -2,32 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
-
-// The page's side of a val (dom.js).
-extern "C" {
-void rimo_val_free(int handle) noexcept;
-int rimo_val_copy(int handle) noexcept;
-int rimo_val_global(const char *name, std::size_t length) noexcept;
-int rimo_val_object() noexcept;
-int rimo_val_string(const char *text, std::size_t length) noexcept;
-int rimo_val_get(int object, const char *name, std::size_t length) noexcept;
-int rimo_val_at(int object, int index) noexcept;
-void rimo_val_set(int object, const char *name, std::size_t length, int value) noexcept;
-int rimo_val_call(int object, const char *name, std::size_t length, bool result, int argc, int a, int b, int c, int d) noexcept;
-int rimo_val_new(int constructor, int argument) noexcept;
-double rimo_val_as_number(int handle) noexcept;
-bool rimo_val_as_bool(int handle) noexcept;
-char *rimo_val_as_string(int handle, int *length) noexcept;
-bool rimo_val_strictly_equals(int a, int b) noexcept;
-bool rimo_val_instance_of(int object, int constructor) noexcept;
-void rimo_listen(int target, const char *type, std::size_t length, int id) noexcept;
-void rimo_unlisten(int id) noexcept;
-int rimo_page_error() noexcept;
-void rimo_after_paint(int id) noexcept;
-}
 
 namespace rimo::web {
+
+namespace detail {
+bool pageFailed = false;
+}
 
 namespace {
 
@@ -37,229 +17,368 @@ struct UnreadablePageError
 {
 };
 
+// A text the page gave, in memory C++ frees.
+std::string taken(char *text, int length)
+{
+    if (!text)
+        return {};
+    std::string result(text, std::size_t(length));
+    std::free(text);
+    return result;
+}
+
+PageValue held(int handle) noexcept
+{
+    return PageValue(PageValue::Handle{handle});
+}
+
+using detail::noted;
+
 } // namespace
 
 void throwIfPageFailed()
 {
-    const val message(val::Handle{rimo_page_error()});
-    if (message.isUndefined())
+    if (!detail::pageFailed)
         return;
-    if (message.isNull())
+    detail::pageFailed = false;
+    char *message = nullptr;
+    int length = 0;
+    const int kept = rimo_take_error(&message, &length);
+    if (kept < 0)
+        return;
+    if (kept > 0)
         throw UnreadablePageError();
-    throw PageError(message.as<std::string>());
+    throw PageError(taken(message, length));
 }
 
 void dropPageError() noexcept
 {
-    const val message(val::Handle{rimo_page_error()});
+    if (!detail::pageFailed)
+        return;
+    detail::pageFailed = false;
+    char *message = nullptr;
+    int length = 0;
+    if (rimo_take_error(&message, &length) == 0)
+        std::free(message);
 }
 
-val::val(std::string_view text) noexcept
-    : m_handle(rimo_val_string(text.data(), text.size()))
+void notePageFailed() noexcept
 {
+    detail::pageFailed = true;
 }
 
-val::val(const val &other) noexcept
-    : m_handle(rimo_val_copy(other.m_handle))
-{
-}
-
-val &val::operator=(const val &other) noexcept
+PageValue &PageValue::operator=(const PageValue &other) noexcept
 {
     if (this != &other) {
-        rimo_val_free(m_handle);
-        m_handle = rimo_val_copy(other.m_handle);
+        rimo_free(m_handle);
+        m_handle = rimo_copy(other.m_handle);
     }
     return *this;
 }
 
-val &val::operator=(val &&other) noexcept
+PageValue &PageValue::operator=(PageValue &&other) noexcept
 {
     if (this != &other) {
-        rimo_val_free(m_handle);
+        rimo_free(m_handle);
         m_handle = other.m_handle;
         other.m_handle = Undefined;
     }
     return *this;
 }
 
-val::~val()
+PageValue page() noexcept
 {
-    rimo_val_free(m_handle);
+    return held(rimo_page());
 }
 
-val val::object() noexcept
+std::string scriptAddress()
 {
-    return val(Handle{rimo_val_object()});
-}
-
-val val::global(std::string_view name) noexcept
-{
-    return val(Handle{rimo_val_global(name.data(), name.size())});
-}
-
-val val::operator[](std::string_view name) const noexcept
-{
-    return val(Handle{rimo_val_get(m_handle, name.data(), name.size())});
-}
-
-val val::operator[](int index) const noexcept
-{
-    return val(Handle{rimo_val_at(m_handle, index)});
-}
-
-void val::set(std::string_view name, const val &value) const noexcept
-{
-    rimo_val_set(m_handle, name.data(), name.size(), value.m_handle);
-}
-
-int val::callMethod(std::string_view name, bool result, int count, int a, int b, int c, int d) const noexcept
-{
-    return rimo_val_call(m_handle, name.data(), name.size(), result, count, a, b, c, d);
-}
-
-val val::new_(const val &argument) const noexcept
-{
-    return val(Handle{rimo_val_new(m_handle, argument.m_handle)});
-}
-
-template <>
-bool val::as<bool>() const
-{
-    return rimo_val_as_bool(m_handle);
-}
-
-template <>
-double val::as<double>() const
-{
-    return rimo_val_as_number(m_handle);
-}
-
-template <>
-int val::as<int>() const
-{
-    const double number = rimo_val_as_number(m_handle);
-    if (!(number >= -2147483648.0 && number < 2147483648.0)) {
-        throwIfPageFailed();
-        throw std::range_error("a number of the page out of range");
-    }
-    return int(number);
-}
-
-template <>
-std::string val::as<std::string>() const
-{
+    char *address = nullptr;
     int length = 0;
-    char *text = rimo_val_as_string(m_handle, &length);
-    std::string result(text, std::size_t(length));
-    std::free(text);
-    return result;
+    noted(rimo_script_address(&address, &length));
+    return taken(address, length);
 }
 
-bool val::isNull() const noexcept
+void setTitle(std::string_view title) noexcept
 {
-    return m_handle == Null;
+    noted(rimo_set_title(title.data(), title.size()));
 }
 
-bool val::isUndefined() const noexcept
+std::optional<std::string> addressParameter(std::string_view name)
 {
-    return m_handle == Undefined;
+    char *value = nullptr;
+    int length = 0;
+    noted(rimo_address_parameter(name.data(), name.size(), &value, &length));
+    if (!value)
+        return std::nullopt;
+    return taken(value, length);
 }
 
-bool val::strictlyEquals(const val &other) const noexcept
+void offerAsApp() noexcept
 {
-    return rimo_val_strictly_equals(m_handle, other.m_handle);
+    noted(rimo_offer_as_app());
 }
 
-bool val::instanceof(const val &constructor) const noexcept
+bool mediaMatches(std::string_view query) noexcept
 {
-    return rimo_val_instance_of(m_handle, constructor.m_handle);
+    bool matches = false;
+    noted(rimo_media_matches(query.data(), query.size(), &matches));
+    return matches;
 }
 
-val document() noexcept
+rimo::Area pageArea() noexcept
 {
-    return val::global("document");
+    int size[2] = {0, 0};
+    noted(rimo_page_size(size));
+    return {{0, 0}, {size[0], size[1]}};
 }
 
-val window() noexcept
+PageValue elementById(std::string_view id) noexcept
 {
-    return val::global("window");
+    int element = 0;
+    noted(rimo_element(id.data(), id.size(), &element));
+    return held(element);
 }
 
-val elementById(std::string_view id) noexcept
+PageValue find(const PageValue &within, std::string_view selector) noexcept
 {
-    return document().call<val>("getElementById", val(id));
+    int element = 0;
+    noted(rimo_find(within.handle(), selector.data(), selector.size(), &element));
+    return held(element);
 }
 
-void setStyle(const val &element, std::string_view property, std::string_view value) noexcept
+PageValue find(std::string_view selector) noexcept
 {
-    element["style"].call("setProperty", val(property), val(value));
+    return find(PageValue(), selector);
 }
 
-void setPixels(const val &element, std::string_view property, double pixels)
+PageValue focusedElement() noexcept
 {
-    setStyle(element, property, std::to_string(std::lround(pixels)) + "px");
+    int element = 0;
+    noted(rimo_focused(&element));
+    return held(element);
 }
 
-void setAttribute(const val &element, std::string_view name, std::string_view value) noexcept
+PageValue copyOfTemplate(std::string_view id) noexcept
 {
-    element.call("setAttribute", val(name), val(value));
+    int element = 0;
+    noted(rimo_copy_template(id.data(), id.size(), &element));
+    return held(element);
 }
 
-void setText(const val &element, std::string_view text) noexcept
+void append(const PageValue &element) noexcept
 {
-    element.set("textContent", text);
+    noted(rimo_append(element.handle()));
 }
 
-std::string text(const val &element)
+void remove(const PageValue &element) noexcept
 {
-    return element["textContent"].as<std::string>();
+    noted(rimo_remove(element.handle()));
 }
 
-std::string value(const val &field)
+bool windowShown(const PageValue &frame) noexcept
 {
-    return field["value"].as<std::string>();
+    bool shown = false;
+    noted(rimo_window_shown(frame.handle(), &shown));
+    return shown;
 }
 
-void setValue(const val &field, std::string_view text) noexcept
+void showWindow(const PageValue &frame, bool shown) noexcept
 {
-    field.set("value", text);
+    noted(rimo_show_window(frame.handle(), shown));
 }
 
-void focusWithoutScrolling(const val &element) noexcept
+void setWindowActive(const PageValue &frame, bool active) noexcept
 {
-    const val options = val::object();
-    options.set("preventScroll", true);
-    element.call("focus", options);
+    noted(rimo_set_window_active(frame.handle(), active));
 }
 
-void focusInView(const val &element) noexcept
+void stackWindow(const PageValue &frame, int order) noexcept
 {
-    focusWithoutScrolling(element);
-    const val options = val::object();
-    options.set("block", "nearest");
-    options.set("inline", "nearest");
-    element.call("scrollIntoView", options);
+    noted(rimo_stack_window(frame.handle(), order));
 }
 
-val copyOfTemplate(std::string_view id) noexcept
+void placeWindow(const PageValue &frame, double left, double top) noexcept
 {
-    return elementById(id)["content"]["firstElementChild"].call<val>("cloneNode", val(true));
+    noted(rimo_place_window(frame.handle(), int(std::lround(left)), int(std::lround(top))));
 }
 
-void listen(const val &target, std::string_view type, int id) noexcept
+WindowSize windowSize(const PageValue &frame, const PageValue &titleBar) noexcept
 {
-    rimo_listen(target.m_handle, type.data(), type.size(), id);
+    double size[3] = {0, 0, 0};
+    noted(rimo_window_size(frame.handle(), titleBar.handle(), size));
+    return {size[0], size[1], size[2]};
+}
+
+void scrollToWindow(const PageValue &frame) noexcept
+{
+    noted(rimo_scroll_to_window(frame.handle()));
+}
+
+bool holdsFocus(const PageValue &element) noexcept
+{
+    bool holds = false;
+    noted(rimo_holds_focus(element.handle(), &holds));
+    return holds;
+}
+
+void dropFocus(const PageValue &element) noexcept
+{
+    noted(rimo_drop_focus(element.handle()));
+}
+
+bool contains(const PageValue &outer, const PageValue &element) noexcept
+{
+    bool inside = false;
+    noted(rimo_contains(outer.handle(), element.handle(), &inside));
+    return inside;
+}
+
+void setBehindBox(const PageValue &desktop, const PageValue &backdrop, bool behind) noexcept
+{
+    noted(rimo_behind_box(desktop.handle(), backdrop.handle(), behind));
+}
+
+void setText(const PageValue &element, std::string_view text) noexcept
+{
+    noted(rimo_set_text(element.handle(), text.data(), text.size()));
+}
+
+std::string text(const PageValue &element)
+{
+    char *text = nullptr;
+    int length = 0;
+    noted(rimo_text(element.handle(), &text, &length));
+    return taken(text, length);
+}
+
+void setValue(const PageValue &field, std::string_view text) noexcept
+{
+    noted(rimo_set_value(field.handle(), text.data(), text.size()));
+}
+
+std::string value(const PageValue &field)
+{
+    char *text = nullptr;
+    int length = 0;
+    noted(rimo_value(field.handle(), &text, &length));
+    return taken(text, length);
+}
+
+void setEnabled(const PageValue &control, bool enabled) noexcept
+{
+    noted(rimo_set_enabled(control.handle(), enabled));
+}
+
+void setShown(const PageValue &element, bool shown) noexcept
+{
+    noted(rimo_set_shown(element.handle(), shown));
+}
+
+bool usable(const PageValue &control) noexcept
+{
+    // As the page's own answer would be where it cannot give one: neither
+    // disabled nor hidden.
+    bool usable = true;
+    noted(rimo_usable(control.handle(), &usable));
+    return usable;
+}
+
+bool isButton(const PageValue &element) noexcept
+{
+    bool button = false;
+    noted(rimo_is_button(element.handle(), &button));
+    return button;
+}
+
+void focusWithoutScrolling(const PageValue &element) noexcept
+{
+    noted(rimo_focus(element.handle(), false));
+}
+
+void focusInView(const PageValue &element) noexcept
+{
+    noted(rimo_focus(element.handle(), true));
+}
+
+void selectAll(const PageValue &field) noexcept
+{
+    noted(rimo_select_all(field.handle()));
+}
+
+bool hasSelection(const PageValue &field) noexcept
+{
+    bool selection = false;
+    noted(rimo_has_selection(field.handle(), &selection));
+    return selection;
+}
+
+BoxButtons fillBox(const PageValue &box, bool error, std::string_view title, std::string_view key,
+                   std::string_view text) noexcept
+{
+    int buttons[3] = {0, 0, 0};
+    noted(rimo_fill_box(box.handle(), error, title.data(), title.size(), key.data(), key.size(), text.data(),
+                        text.size(), buttons));
+    return {held(buttons[0]), held(buttons[1]), held(buttons[2])};
+}
+
+void openBox(const PageValue &box) noexcept
+{
+    noted(rimo_open_box(box.handle()));
+}
+
+void sayApart(std::string_view text) noexcept
+{
+    noted(rimo_say(text.data(), text.size()));
+}
+
+void fallSilent() noexcept
+{
+    noted(rimo_fall_silent());
+}
+
+void listen(const PageValue &target, std::string_view type, int id) noexcept
+{
+    noted(rimo_listen(target.handle(), type.data(), type.size(), id));
 }
 
 void unlisten(int id) noexcept
 {
-    rimo_unlisten(id);
+    noted(rimo_unlisten(id));
 }
 
-void afterPaint(int id) noexcept
+KeyPress keyOf(const PageValue &event)
 {
-    rimo_after_paint(id);
+    char *key = nullptr;
+    int length = 0;
+    KeyPress pressed;
+    noted(rimo_key(event.handle(), &key, &length, &pressed.modifiers));
+    pressed.key = taken(key, length);
+    return pressed;
+}
+
+EventTargets targetsOf(const PageValue &event) noexcept
+{
+    int targets[2] = {0, 1};
+    noted(rimo_event_targets(event.handle(), targets));
+    return {held(targets[0]), held(targets[1])};
+}
+
+Pointer pointerOf(const PageValue &event) noexcept
+{
+    double pointer[3] = {-1, 0, 0};
+    noted(rimo_pointer(event.handle(), pointer));
+    return {int(pointer[0]), pointer[1], pointer[2]};
+}
+
+void capturePointer(const PageValue &event) noexcept
+{
+    noted(rimo_capture_pointer(event.handle()));
+}
+
+void preventDefault(const PageValue &event) noexcept
+{
+    noted(rimo_prevent_default(event.handle()));
 }
 
 } // namespace rimo::web

@@ -1,21 +1,91 @@
 #pragma once
 
-// The edge to the page: a value of the page held from C++ (`val`), and the
-// few things done to its elements. The project's own rather than Emscripten's
-// embind, whose runtime alone would weigh more than the whole program. A
-// `val` is a number into a table of values on the page's side (dom.js);
-// copies share the value, and the last one to go lets the page forget it.
-// Texts go in and out as UTF-8.
-// What only crosses to the page is noexcept: nothing is thrown there, so a
-// call needs no exception wrapper, which would cost a crossing of its own.
-// What the page throws stays on its side: the crossing gives a harmless
-// value (undefined, false, 0, an empty text), and the page keeps the error,
-// the first since it was last asked, for throwIfPageFailed() to throw here.
+// The edge to the page: the page's values the program holds (an element, an
+// event, the page itself) as `PageValue`s, and the few tasks it asks of the
+// page, each a function of dom.js whose C prototype is declared here, once.
+// The project's own rather than Emscripten's embind, whose runtime alone
+// would weigh more than the whole program; and by task, not by the page's
+// own names, which only dom.js spells. Texts go in and out as UTF-8.
+//
+// Nothing the page throws crosses into C++: each task of dom.js catches it,
+// keeps it and returns the failure, which the function here notes (what it
+// reads is then a harmless value: false, 0, an empty text, no element).
+// throwIfPageFailed() raises what was noted as an exception, where the
+// program's own error would end what it does: after each step of a window,
+// and around each action and event. So the functions here throw nothing,
+// and a call needs no exception wrapper, which would cost a crossing of its
+// own.
 
+#include "placement.h"
+
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+// The page's side (dom.js): each returns 0 where it was done, 1 where the
+// page threw (kept until rimo_take_error).
+extern "C" {
+void rimo_free(int value) noexcept;
+int rimo_copy(int value) noexcept;
+bool rimo_same(int a, int b) noexcept;
+int rimo_take_error(char **message, int *length) noexcept;
+
+int rimo_page(void) noexcept;
+int rimo_script_address(char **address, int *length) noexcept;
+int rimo_set_title(const char *title, std::size_t length) noexcept;
+int rimo_address_parameter(const char *name, std::size_t length, char **value, int *valueLength) noexcept;
+int rimo_offer_as_app(void) noexcept;
+int rimo_media_matches(const char *query, std::size_t length, bool *matches) noexcept;
+int rimo_page_size(int *size) noexcept;
+int rimo_element(const char *id, std::size_t length, int *element) noexcept;
+int rimo_find(int within, const char *selector, std::size_t length, int *element) noexcept;
+int rimo_focused(int *element) noexcept;
+int rimo_copy_template(const char *id, std::size_t length, int *element) noexcept;
+int rimo_append(int element) noexcept;
+int rimo_remove(int element) noexcept;
+
+int rimo_window_shown(int frame, bool *shown) noexcept;
+int rimo_show_window(int frame, bool shown) noexcept;
+int rimo_set_window_active(int frame, bool active) noexcept;
+int rimo_stack_window(int frame, int order) noexcept;
+int rimo_place_window(int frame, int left, int top) noexcept;
+int rimo_window_size(int frame, int bar, double *size) noexcept;
+int rimo_scroll_to_window(int frame) noexcept;
+int rimo_holds_focus(int element, bool *holds) noexcept;
+int rimo_drop_focus(int element) noexcept;
+int rimo_contains(int outer, int element, bool *contains) noexcept;
+int rimo_behind_box(int desktop, int backdrop, bool behind) noexcept;
+
+int rimo_set_text(int element, const char *text, std::size_t length) noexcept;
+int rimo_text(int element, char **text, int *length) noexcept;
+int rimo_set_value(int field, const char *text, std::size_t length) noexcept;
+int rimo_value(int field, char **text, int *length) noexcept;
+int rimo_set_enabled(int control, bool enabled) noexcept;
+int rimo_set_shown(int element, bool shown) noexcept;
+int rimo_usable(int control, bool *usable) noexcept;
+int rimo_is_button(int element, bool *button) noexcept;
+int rimo_focus(int element, bool inView) noexcept;
+int rimo_select_all(int field) noexcept;
+int rimo_has_selection(int field, bool *selection) noexcept;
+
+int rimo_fill_box(int box, bool error, const char *title, std::size_t titleLength, const char *key,
+                  std::size_t keyLength, const char *text, std::size_t textLength, int *buttons) noexcept;
+int rimo_open_box(int box) noexcept;
+
+int rimo_say(const char *text, std::size_t length) noexcept;
+int rimo_fall_silent(void) noexcept;
+
+int rimo_listen(int target, const char *type, std::size_t length, int id) noexcept;
+int rimo_unlisten(int id) noexcept;
+void rimo_after_paint(int id) noexcept;
+int rimo_key(int event, char **key, int *length, int *modifiers) noexcept;
+int rimo_event_targets(int event, int *targets) noexcept;
+int rimo_pointer(int event, double *pointer) noexcept;
+int rimo_capture_pointer(int event) noexcept;
+int rimo_prevent_default(int event) noexcept;
+}
 
 namespace rimo::web {
 
@@ -26,121 +96,205 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws the error the page kept, if it kept one, as a PageError; one of no
-// message the page can give (an object that makes no text) as an error of
-// no known kind. Called where the program's own error would end what it
-// does: after each step of a window, and around each action and event.
+// Throws the error the page kept, if it failed a task since, as a PageError;
+// one of no message the page can give (an object that makes no text) as an
+// error of no known kind. Asks the page only where a task failed.
 void throwIfPageFailed();
 // Forgets the error the page kept, if any.
 void dropPageError() noexcept;
+// A task failed, or the page's own code of the program's (a timer) threw:
+// the next throwIfPageFailed() throws it.
+void notePageFailed() noexcept;
 
-class val
+namespace detail {
+extern bool pageFailed;
+// Notes a task's answer.
+inline void noted(int status) noexcept
+{
+    if (status != 0)
+        pageFailed = true;
+}
+} // namespace detail
+
+// A value of the page held from C++: a number into the table of dom.js.
+// Copies share the value, and the last one to go lets the page forget it.
+class PageValue
 {
 public:
-    val() = default; // undefined
-    explicit val(std::string_view text) noexcept;
-    explicit val(const char *text) noexcept : val(std::string_view(text)) {}
-    explicit val(const std::string &text) : val(std::string_view(text)) {}
-    explicit val(bool truth) noexcept : m_handle(truth ? True : False) {}
+    PageValue() = default; // undefined: none
     // Takes over a handle the page gave out (an event, say).
     struct Handle { int value; };
-    explicit val(Handle handle) noexcept : m_handle(handle.value) {}
-    val(const val &other) noexcept;
-    val(val &&other) noexcept : m_handle(other.m_handle) { other.m_handle = Undefined; }
-    val &operator=(const val &other) noexcept;
-    val &operator=(val &&other) noexcept;
-    ~val();
+    explicit PageValue(Handle handle) noexcept : m_handle(handle.value) {}
+    PageValue(const PageValue &other) noexcept : m_handle(rimo_copy(other.m_handle)) {}
+    PageValue(PageValue &&other) noexcept : m_handle(other.m_handle) { other.m_handle = Undefined; }
+    PageValue &operator=(const PageValue &other) noexcept;
+    PageValue &operator=(PageValue &&other) noexcept;
+    ~PageValue() { rimo_free(m_handle); }
 
-    static val null() noexcept { return val(Handle{Null}); }
-    static val object() noexcept;
-    // A property of the page's global object ("document", "Window").
-    static val global(std::string_view name) noexcept;
+    static PageValue null() noexcept { return PageValue(Handle{Null}); }
 
-    val operator[](std::string_view name) const noexcept;
-    val operator[](const char *name) const noexcept { return (*this)[std::string_view(name)]; }
-    val operator[](int index) const noexcept;
-    void set(std::string_view name, const val &value) const noexcept;
-    void set(std::string_view name, std::string_view text) const noexcept { set(name, val(text)); }
-    void set(std::string_view name, const char *text) const noexcept { set(name, val(text)); }
-    void set(std::string_view name, bool truth) const noexcept { set(name, val(truth)); }
-
-    // Calls the method `name` with up to four values of the page.
-    template <typename Result = void, typename... Args>
-    Result call(std::string_view name, const Args &...args) const
-        noexcept(std::is_void_v<Result> || std::is_same_v<Result, val>)
-    {
-        static_assert(sizeof...(Args) <= 4 && (std::is_same_v<Args, val> && ...), "up to four vals");
-        if constexpr (std::is_void_v<Result>) {
-            callMethod(name, false, int(sizeof...(Args)), args.m_handle...);
-        } else {
-            val result(Handle{callMethod(name, true, int(sizeof...(Args)), args.m_handle...)});
-            if constexpr (std::is_same_v<Result, val>)
-                return result;
-            else
-                return result.as<Result>();
-        }
-    }
-    // `new` on this constructor, with one argument.
-    val new_(const val &argument) const noexcept;
-
-    template <typename T>
-    T as() const;
-
-    bool isNull() const noexcept;
-    bool isUndefined() const noexcept;
-    bool strictlyEquals(const val &other) const noexcept;
-    bool instanceof(const val &constructor) const noexcept;
+    bool isNull() const noexcept { return m_handle == Null; }
+    bool isUndefined() const noexcept { return m_handle == Undefined; }
+    // The very same value of the page.
+    bool is(const PageValue &other) const noexcept { return rimo_same(m_handle, other.m_handle); }
+    int handle() const noexcept { return m_handle; }
 
 private:
-    friend void listen(const val &target, std::string_view type, int id) noexcept;
-    enum : int { Undefined = 0, Null = 1, True = 2, False = 3 };
-    // The result's handle, or none where it is not wanted.
-    int callMethod(std::string_view name, bool result, int count, int a = 0, int b = 0, int c = 0,
-                   int d = 0) const noexcept;
-
+    enum : int { Undefined = 0, Null = 1 };
     int m_handle = Undefined;
 };
 
-template <> bool val::as<bool>() const;
-template <> double val::as<double>() const;
-// A whole number of the page's (a size, an index): one that no int holds,
-// or no number at all, throws std::range_error, or the page's error where it
-// failed to give one.
-template <> int val::as<int>() const;
-template <> std::string val::as<std::string>() const;
+// --- The page.
 
-val document() noexcept;
-val window() noexcept;
-
+// The page's window, to listen to.
+PageValue page() noexcept;
+// The address of this program's script.
+std::string scriptAddress();
+void setTitle(std::string_view title) noexcept;
+// The address's parameter `name`, where it has one.
+std::optional<std::string> addressParameter(std::string_view name);
+// Served, the site offers itself as an app that plays offline (dom.js).
+void offerAsApp() noexcept;
+bool mediaMatches(std::string_view query) noexcept;
+// The page's visible area, in CSS pixels: where a window must stay.
+rimo::Area pageArea() noexcept;
 // The page's element of that id.
-val elementById(std::string_view id) noexcept;
-// `property` as CSS spells it ("font-family"), with its value.
-void setStyle(const val &element, std::string_view property, std::string_view value) noexcept;
-// Whole pixels: positions and sizes on the page are.
-void setPixels(const val &element, std::string_view property, double pixels);
-void setAttribute(const val &element, std::string_view name, std::string_view value) noexcept;
-void setText(const val &element, std::string_view text) noexcept;
-std::string text(const val &element);
-std::string value(const val &field);
-void setValue(const val &field, std::string_view text) noexcept;
+PageValue elementById(std::string_view id) noexcept;
+// The first element `selector` finds in `within`, or on the page.
+PageValue find(const PageValue &within, std::string_view selector) noexcept;
+PageValue find(std::string_view selector) noexcept;
+// The element with the focus (the page's body where none has it).
+PageValue focusedElement() noexcept;
+// A copy of the first element of the page's <template> of that id, not on
+// the page yet; append() puts an element at the page's end, remove() takes
+// it off.
+PageValue copyOfTemplate(std::string_view id) noexcept;
+void append(const PageValue &element) noexcept;
+void remove(const PageValue &element) noexcept;
 
+// --- Windows: shown, active, stacked, placed.
+
+// Whether the page's markup shows the window.
+bool windowShown(const PageValue &frame) noexcept;
+void showWindow(const PageValue &frame, bool shown) noexcept;
+void setWindowActive(const PageValue &frame, bool active) noexcept;
+// The higher, the nearer the front.
+void stackWindow(const PageValue &frame, int order) noexcept;
+// Its top-left corner, rounded to whole pixels as the page places it.
+void placeWindow(const PageValue &frame, double left, double top) noexcept;
+struct WindowSize
+{
+    double width = 0;
+    double height = 0;
+    double toBarBottom = 0; // its top down to the title bar's bottom
+};
+WindowSize windowSize(const PageValue &frame, const PageValue &titleBar) noexcept;
+// Scrolls the page, if it must, the least that puts the window in view.
+void scrollToWindow(const PageValue &frame) noexcept;
+// Whether the element, or one in it, has the focus.
+bool holdsFocus(const PageValue &element) noexcept;
+// Takes the focus from the element, or the one in it, that has it.
+void dropFocus(const PageValue &element) noexcept;
+// Whether `element` is `outer` or lies in it.
+bool contains(const PageValue &outer, const PageValue &element) noexcept;
+// The windows (`desktop`) behind an open box take no click, key or focus,
+// under the backdrop; or, the box answered, they do again.
+void setBehindBox(const PageValue &desktop, const PageValue &backdrop, bool behind) noexcept;
+
+// --- Controls.
+
+void setText(const PageValue &element, std::string_view text) noexcept;
+std::string text(const PageValue &element);
+// A field's text.
+void setValue(const PageValue &field, std::string_view text) noexcept;
+std::string value(const PageValue &field);
+void setEnabled(const PageValue &control, bool enabled) noexcept;
+void setShown(const PageValue &element, bool shown) noexcept;
+// Enabled and shown: it takes the focus and a click.
+bool usable(const PageValue &control) noexcept;
+bool isButton(const PageValue &element) noexcept;
 // Focuses an element without scrolling the page: where the windows lie is
 // the application's.
-void focusWithoutScrolling(const val &element) noexcept;
+void focusWithoutScrolling(const PageValue &element) noexcept;
 // Focuses an element and scrolls the page, if it must, the least that puts
 // it in view: where the windows lie one above the other, or the page is
 // zoomed, a control may lie outside it.
-void focusInView(const val &element) noexcept;
+void focusInView(const PageValue &element) noexcept;
+void selectAll(const PageValue &field) noexcept;
+bool hasSelection(const PageValue &field) noexcept;
 
-// A copy of the first element of the page's <template> of that id.
-val copyOfTemplate(std::string_view id) noexcept;
+// --- Boxes.
+
+struct BoxButtons
+{
+    PageValue close;
+    PageValue ok;
+    PageValue cancel; // none in a message box
+};
+// Fills a copy of the page's box (copyOfTemplate): titled, with its text,
+// keyed `key`; an error box keeps its icon and Cancel and says its text in
+// English, a message box has neither.
+BoxButtons fillBox(const PageValue &box, bool error, std::string_view title, std::string_view key,
+                   std::string_view text) noexcept;
+// Shows it, over the windows, where it lies on the page.
+void openBox(const PageValue &box) noexcept;
+
+// --- The status line, which a screen reader hears the game's changes from.
+
+// Says `text` a moment later, unless something else is said first.
+void sayApart(std::string_view text) noexcept;
+// Nothing more is said, nor stays to hear.
+void fallSilent() noexcept;
+
+// --- Events.
 
 // Sends `type` events on `target` (an element, the page) to the program's
 // rimo_dispatch with `id`, until unlisten(id).
-void listen(const val &target, std::string_view type, int id) noexcept;
+void listen(const PageValue &target, std::string_view type, int id) noexcept;
 void unlisten(int id) noexcept;
 // Sends one event, with nothing in it, to rimo_dispatch with `id` once the
 // page has been drawn after what was changed so far.
-void afterPaint(int id) noexcept;
+inline void afterPaint(int id) noexcept
+{
+    rimo_after_paint(id);
+}
+
+// A keyboard event: its key, as `event.key` names it ("Tab", "Enter", "F6",
+// "ArrowUp"...) or, where an engine cannot name it ("Unidentified":
+// WebKitGTK's Shift+Tab), as its place on the keyboard does; and the
+// modifiers held.
+struct KeyPress
+{
+    std::string key;
+    int modifiers = 0;
+    bool shift() const { return modifiers & 1; }
+    bool alt() const { return modifiers & 2; }
+    bool ctrl() const { return modifiers & 4; }
+    bool meta() const { return modifiers & 8; }
+};
+KeyPress keyOf(const PageValue &event);
+// The element the event happened to, and the one the focus came from or
+// goes to (null where none).
+struct EventTargets
+{
+    PageValue target;
+    PageValue related = PageValue::null();
+};
+EventTargets targetsOf(const PageValue &event) noexcept;
+inline PageValue targetOf(const PageValue &event) noexcept
+{
+    return targetsOf(event).target;
+}
+// A pointer event's button, and where on the page it happened.
+struct Pointer
+{
+    int button = -1;
+    double x = 0;
+    double y = 0;
+};
+Pointer pointerOf(const PageValue &event) noexcept;
+// The element listened to takes the event's pointer until it goes up.
+void capturePointer(const PageValue &event) noexcept;
+void preventDefault(const PageValue &event) noexcept;
 
 } // namespace rimo::web

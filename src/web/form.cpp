@@ -15,7 +15,7 @@ using rimo::ControlLayout;
 Form::Form(Application &application, const rimo::FormLayout &layout)
     : m_application(application)
     , m_layout(layout)
-    , m_frame(val::null())
+    , m_frame(PageValue::null())
     , m_keyboard(application)
 {
     attach();
@@ -28,34 +28,34 @@ void Form::attach()
     // main window's shown.
     const std::string key(m_layout.className);
     m_frame = elementById(key);
-    m_shown = m_frame.call<bool>("hasAttribute", val("data-shown"));
-    m_titleBar = m_frame.call<val>("querySelector", val(".title-bar"));
-    const val close = m_titleBar.call<val>("querySelector", val(".close"));
-    m_application.on(close, "click", [this](const val &) { this->close(); });
-    m_application.on(m_titleBar, "pointerdown", [this](const val &event) { startDrag(event); });
-    m_application.on(m_titleBar, "pointermove", [this](const val &event) { drag(event); });
+    m_shown = windowShown(m_frame);
+    m_titleBar = find(m_frame, ".title-bar");
+    m_close = find(m_titleBar, ".close");
+    m_application.on(m_close, "click", [this](const PageValue &) { this->close(); });
+    m_application.on(m_titleBar, "pointerdown", [this](const PageValue &event) { startDrag(event); });
+    m_application.on(m_titleBar, "pointermove", [this](const PageValue &event) { drag(event); });
     // A drag ends where the pointer goes up, or where the browser takes the
     // pointer over (a scroll, a gesture) or loses it.
     for (const std::string_view end : {"pointerup", "pointercancel", "lostpointercapture"})
-        m_application.on(m_titleBar, end, [this](const val &) { m_dragging = false; });
+        m_application.on(m_titleBar, end, [this](const PageValue &) { m_dragging = false; });
 
     for (const ControlLayout &control : m_layout.controls)
         m_controls.emplace(control.id, elementById(key + "-" + std::string(rimo::controlName(control.id))));
     if (m_controls.count(rimo::Button1)) {
-        val button = m_controls.at(rimo::Button1);
+        const PageValue button = m_controls.at(rimo::Button1);
         // A clicked button keeps the focus, as on a desktop (some browsers
         // leave it where it was).
-        m_application.on(button, "click", [this, button](const val &) {
+        m_application.on(button, "click", [this, button](const PageValue &) {
             focusWithoutScrolling(button);
             Button1Click();
         });
         // The page holds it disabled until the program is there to run it.
-        button.set("disabled", false);
+        setEnabled(button, true);
     }
     m_keyboard.attach(*this, m_frame, m_layout);
 }
 
-val Form::control(rimo::ControlId id) const
+PageValue Form::control(rimo::ControlId id) const
 {
     return m_controls.at(id);
 }
@@ -104,7 +104,7 @@ void Form::setLabelText(rimo::ControlId id, std::string_view text)
 
 void Form::setControlVisible(rimo::ControlId id, bool visible)
 {
-    control(id).set("hidden", !visible);
+    setShown(control(id), visible);
     throwIfPageFailed();
 }
 
@@ -117,7 +117,7 @@ void Form::setControlEnabled(rimo::ControlId id, bool enabled)
 void Form::show()
 {
     if (!m_shown) {
-        setAttribute(m_frame, "data-shown", "");
+        showWindow(m_frame, true);
         // Not shown, it is not placed either, and the next Start shows it.
         throwIfPageFailed();
         m_shown = true;
@@ -126,11 +126,8 @@ void Form::show()
     activate();
     // One above the other, it may lie below the page's visible part: the
     // player sees what Start opened.
-    if (m_application.stacked()) {
-        val options = val::object();
-        options.set("block", "nearest");
-        m_frame.call<void>("scrollIntoView", options);
-    }
+    if (m_application.stacked())
+        scrollToWindow(m_frame);
     throwIfPageFailed();
 }
 
@@ -152,19 +149,20 @@ bool Form::shown() const
 
 bool Form::holdsFocus() const
 {
-    return contains(document()["activeElement"]);
+    return !m_frame.isNull() && rimo::web::holdsFocus(m_frame);
 }
 
-bool Form::contains(const val &element) const
+bool Form::contains(const PageValue &element) const
 {
-    return !m_frame.isNull() && m_frame.call<bool>("contains", element);
+    return !m_frame.isNull() && rimo::web::contains(m_frame, element);
 }
 
 void Form::detach()
 {
     m_dragging = false;
-    m_frame = val::null();
-    m_titleBar = val::null();
+    m_frame = PageValue::null();
+    m_titleBar = PageValue::null();
+    m_close = PageValue::null();
     m_controls.clear();
     m_keyboard.detach();
 }
@@ -172,47 +170,31 @@ void Form::detach()
 void Form::hide()
 {
     m_shown = false;
-    m_frame.call<void>("removeAttribute", val("data-shown"));
+    showWindow(m_frame, false);
     m_keyboard.dropFocus();
     throwIfPageFailed();
 }
 
 // A hidden window is laid out all the same (the style sheet only makes it
 // invisible): its frame has its size before it first shows.
-double Form::frameWidth() const
+WindowSize Form::size() const
 {
-    return m_frame["offsetWidth"].as<double>();
-}
-
-double Form::frameHeight() const
-{
-    return m_frame["offsetHeight"].as<double>();
+    return windowSize(m_frame, m_titleBar);
 }
 
 void Form::moveTo(double left, double top)
 {
     m_left = left;
     m_top = top;
-    setPixels(m_frame, "left", left);
-    setPixels(m_frame, "top", top);
+    placeWindow(m_frame, left, top);
 }
-
-namespace {
-
-// The page's visible area, in CSS pixels: where a window must stay.
-rimo::Area pageArea()
-{
-    const val root = document()["documentElement"];
-    return {{0, 0}, {root["clientWidth"].as<int>(), window()["innerHeight"].as<int>()}};
-}
-
-} // namespace
 
 void Form::placeOnDesktop(bool wasStacked)
 {
     if (!m_shown && !m_place.placed())
         return;
-    const rimo::Size frame{int(std::ceil(frameWidth())), int(std::ceil(frameHeight()))};
+    const WindowSize size = this->size();
+    const rimo::Size frame{int(std::ceil(size.width)), int(std::ceil(size.height))};
     // Where the player left it, or where it first opens (again once the page
     // has laid it out one above the other); moved the least needed to lie on
     // the page as it is now (narrowed, say).
@@ -225,15 +207,12 @@ void Form::placeOnDesktop(bool wasStacked)
 
 void Form::setActive(bool active)
 {
-    if (active)
-        setAttribute(m_frame, "data-active", "");
-    else
-        m_frame.call<void>("removeAttribute", val("data-active"));
+    setWindowActive(m_frame, active);
 }
 
 void Form::setStackingOrder(int order)
 {
-    setStyle(m_frame, "z-index", std::to_string(order));
+    stackWindow(m_frame, order);
 }
 
 void Form::runAction(const std::function<void()> &action)
@@ -241,32 +220,31 @@ void Form::runAction(const std::function<void()> &action)
     m_application.runAction(action);
 }
 
-void Form::startDrag(const val &event)
+void Form::startDrag(const PageValue &event)
 {
-    if (m_application.stacked() || event["button"].as<int>() != 0)
+    if (m_application.stacked())
         return;
-    if (event["target"]["classList"].call<bool>("contains", val("close")))
+    const Pointer pointer = pointerOf(event);
+    // Not from the close box, which the pointer presses.
+    if (pointer.button != 0 || targetOf(event).is(m_close))
         return;
     m_dragging = true;
-    m_dragX = event["clientX"].as<double>() - m_left;
-    m_dragY = event["clientY"].as<double>() - m_top;
-    event["currentTarget"].call<void>("setPointerCapture", event["pointerId"]);
+    m_dragX = pointer.x - m_left;
+    m_dragY = pointer.y - m_top;
+    capturePointer(event);
 }
 
-void Form::drag(const val &event)
+void Form::drag(const PageValue &event)
 {
     if (!m_dragging)
         return;
     // Some of the title bar stays on the page, where it can be taken again.
     const rimo::Area page = pageArea();
     const double reach = 40;
-    // The frame's top down to the title bar's bottom.
-    const double bar = m_titleBar.call<val>("getBoundingClientRect")["bottom"].as<double>()
-        - m_frame.call<val>("getBoundingClientRect")["top"].as<double>();
-    const double left = std::clamp(event["clientX"].as<double>() - m_dragX, reach - frameWidth(),
-                                   page.size.width - reach);
-    const double top = std::clamp(event["clientY"].as<double>() - m_dragY, 0.0,
-                                  std::max(0.0, page.size.height - bar));
+    const WindowSize size = this->size();
+    const Pointer pointer = pointerOf(event);
+    const double left = std::clamp(pointer.x - m_dragX, reach - size.width, page.size.width - reach);
+    const double top = std::clamp(pointer.y - m_dragY, 0.0, std::max(0.0, page.size.height - size.toBarBottom));
     moveTo(left, top);
 }
 

@@ -28,7 +28,7 @@ public:
     Form &operator=(const Form &) = delete;
     virtual ~Form() = default;
 
-    val control(rimo::ControlId id) const;
+    PageValue control(rimo::ControlId id) const;
 
     std::string text(rimo::ControlId id) const;
     void setText(rimo::ControlId id, std::string_view text);
@@ -59,7 +59,7 @@ public:
     // The page has the keyboard again, after another program had it.
     void returned() { m_keyboard.returned(); }
     // Whether `element` is the frame or lies in it.
-    bool contains(const val &element) const;
+    bool contains(const PageValue &element) const;
 
     // The program has ended and the window is gone from the page: the form
     // lets go of every element it held.
@@ -94,18 +94,18 @@ protected:
 private:
     // A field, by its layout; a label or a button otherwise.
     bool isField(rimo::ControlId id) const;
-    double frameWidth() const;
-    double frameHeight() const;
+    WindowSize size() const;
     void attach();
     void moveTo(double left, double top);
-    void startDrag(const val &event);
-    void drag(const val &event);
+    void startDrag(const PageValue &event);
+    void drag(const PageValue &event);
 
     Application &m_application;
     const rimo::FormLayout &m_layout;
-    val m_frame;
-    val m_titleBar = val::null();
-    std::map<rimo::ControlId, val> m_controls;
+    PageValue m_frame;
+    PageValue m_titleBar = PageValue::null();
+    PageValue m_close = PageValue::null();
+    std::map<rimo::ControlId, PageValue> m_controls;
     KeyboardRules m_keyboard;
     bool m_shown = false;
     rimo::WindowPlace m_place; // on the desktop, where the player left it

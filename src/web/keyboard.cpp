@@ -5,41 +5,25 @@
 
 namespace rimo::web {
 
-std::string keyOf(const val &event)
-{
-    std::string key = event["key"].as<std::string>();
-    if (key != "Unidentified")
-        return key;
-    const std::string code = event["code"].as<std::string>();
-    if (code == "NumpadEnter")
-        return "Enter";
-    if (code == "Space")
-        return " ";
-    for (const char *named : {"Tab", "Enter", "Escape", "F4", "F6", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"})
-        if (code == named)
-            return code;
-    return key;
-}
-
 KeyboardRules::KeyboardRules(Application &application)
     : m_application(application)
 {
 }
 
-void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layout)
+void KeyboardRules::attach(Form &form, const PageValue &frame, const FormLayout &layout)
 {
     m_form = &form;
     m_frame = frame;
     m_rules.emplace(layout, WhenFocusTurnsOff::FirstTabStop);
 
-    m_application.on(frame, "keydown", [this](const val &event) {
-        const std::string name = keyOf(event);
-        const bool shift = event["shiftKey"].as<bool>();
-        const bool otherModifier = event["altKey"].as<bool>() || event["ctrlKey"].as<bool>()
-            || event["metaKey"].as<bool>();
+    m_application.on(frame, "keydown", [this](const PageValue &event) {
+        const KeyPress pressed = keyOf(event);
+        const std::string &name = pressed.key;
+        const bool shift = pressed.shift();
+        const bool otherModifier = pressed.alt() || pressed.ctrl() || pressed.meta();
         if (name == "F4" && shift && !otherModifier) {
             // What Alt+F4 is to a desktop's window, which a page cannot have.
-            event.call<void>("preventDefault");
+            preventDefault(event);
             m_form->close();
             return;
         }
@@ -59,70 +43,71 @@ void KeyboardRules::attach(Form &form, const val &frame, const FormLayout &layou
         else if (name == "ArrowRight")
             key = Key::Right;
         // Escape does nothing on a page of itself.
-        std::optional<ControlId> target = idOf(event["target"]);
+        const PageValue element = targetOf(event);
+        std::optional<ControlId> target = idOf(element);
         // Typed while the focus is still on its way in (on the frame): it
         // goes in now, and the key with it.
-        if (!target && event["target"].strictlyEquals(m_frame)) {
+        if (!target && element.is(m_frame)) {
             enterNow();
-            target = idOf(document()["activeElement"]);
+            target = idOf(focusedElement());
         }
         const FocusAnswer answer = m_rules->key(key, target.value_or(ControlId{}), usable());
         if (apply(answer))
-            event.call<void>("preventDefault");
+            preventDefault(event);
     });
-    m_application.on(frame, "focusin", [this](const val &event) {
-        const val element = event["target"];
+    m_application.on(frame, "focusin", [this](const PageValue &event) {
+        const EventTargets targets = targetsOf(event);
+        const PageValue &element = targets.target;
         const std::optional<ControlId> target = idOf(element);
         if (target) {
             // From the frame itself is from outside: the focus was on its way
             // in.
-            const val from = event["relatedTarget"];
-            m_rules->focusIn(*target, from.isNull() || from.strictlyEquals(m_frame)
-                                          || !m_frame.call<bool>("contains", from));
+            const PageValue &from = targets.related;
+            m_rules->focusIn(*target, from.isNull() || from.is(m_frame) || !contains(m_frame, from));
         }
         m_application.activated(*m_form);
-        if (element.strictlyEquals(m_frame))
+        if (element.is(m_frame))
             enterLater();
         else if (target)
             m_form->controlFocused(*target);
     });
-    m_application.on(frame, "focusout", [this](const val &event) {
-        if (const std::optional<ControlId> target = idOf(event["target"])) {
+    m_application.on(frame, "focusout", [this](const PageValue &event) {
+        if (const std::optional<ControlId> target = idOf(targetOf(event))) {
             m_rules->focusOut(*target);
             m_form->controlLeft(*target);
         }
     });
     // A click on what takes no focus (a label, the background, the title bar)
     // keeps the focus where it is, and brings a window without one its own back.
-    m_application.on(frame, "pointerdown", [this](const val &event) {
+    m_application.on(frame, "pointerdown", [this](const PageValue &event) {
         const bool wasActive = holdsFocus();
         m_application.activated(*m_form);
-        const val element = event["target"];
+        const PageValue element = targetOf(event);
         const std::optional<ControlId> target = idOf(element);
         if (target && usable()(*target)) {
-            m_rules->pointerDown(*target, document()["activeElement"].strictlyEquals(element));
+            m_rules->pointerDown(*target, focusedElement().is(element));
             return;
         }
         // A disabled button takes no focus either: the browser would drop it
         // to the page.
-        event.call<void>("preventDefault");
+        preventDefault(event);
         if (!wasActive)
             focusWindow();
     });
-    m_application.on(frame, "click", [this](const val &event) {
-        const val element = event["target"];
+    m_application.on(frame, "click", [this](const PageValue &event) {
+        const PageValue element = targetOf(event);
         const std::optional<ControlId> target = idOf(element);
         if (target && m_rules->isField(*target))
-            apply(m_rules->pointerUp(*target, element["selectionStart"].as<int>() != element["selectionEnd"].as<int>()));
+            apply(m_rules->pointerUp(*target, hasSelection(element)));
     });
 }
 
-std::optional<ControlId> KeyboardRules::idOf(const val &element) const
+std::optional<ControlId> KeyboardRules::idOf(const PageValue &element) const
 {
     if (!m_rules)
         return std::nullopt;
     for (const ControlId id : m_rules->tabStops())
-        if (m_form->control(id).strictlyEquals(element))
+        if (m_form->control(id).is(element))
             return id;
     return std::nullopt;
 }
@@ -130,8 +115,7 @@ std::optional<ControlId> KeyboardRules::idOf(const val &element) const
 FocusRules::Usable KeyboardRules::usable() const
 {
     return [this](ControlId id) {
-        const val control = m_form->control(id);
-        return !control["disabled"].as<bool>() && !control["hidden"].as<bool>();
+        return rimo::web::usable(m_form->control(id));
     };
 }
 
@@ -146,16 +130,16 @@ bool KeyboardRules::apply(const FocusAnswer &answer, bool intoView)
     case FocusAnswer::Consume:
         return true;
     case FocusAnswer::SelectAll:
-        m_form->control(*answer.control).call<void>("select");
+        selectAll(m_form->control(*answer.control));
         return true;
     case FocusAnswer::Focus: {
-        const val control = m_form->control(*answer.control);
+        const PageValue control = m_form->control(*answer.control);
         if (intoView)
             focusInView(control);
         else
             focusWithoutScrolling(control);
         if (answer.selectAll && m_rules->isField(*answer.control))
-            control.call<void>("select");
+            selectAll(control);
         return true;
     }
     case FocusAnswer::LeaveWindow:
@@ -167,7 +151,7 @@ bool KeyboardRules::apply(const FocusAnswer &answer, bool intoView)
 
 bool KeyboardRules::holdsFocus() const
 {
-    return m_frame.call<bool>("contains", document()["activeElement"]);
+    return rimo::web::holdsFocus(m_frame);
 }
 
 void KeyboardRules::focusWindow(bool intoView)
@@ -176,7 +160,7 @@ void KeyboardRules::focusWindow(bool intoView)
     // brought into view all the same.
     if (holdsFocus()) {
         if (intoView)
-            focusInView(document()["activeElement"]);
+            focusInView(focusedElement());
         return;
     }
     const FocusAnswer answer = m_rules->activated(usable());
@@ -216,8 +200,8 @@ void KeyboardRules::enterLater()
 {
     if (m_entering == Entering::No)
         m_entering = Entering::InPlace;
-    m_application.afterPaint([this](const val &) {
-        if (m_rules && document()["activeElement"].strictlyEquals(m_frame))
+    m_application.afterPaint([this](const PageValue &) {
+        if (m_rules && focusedElement().is(m_frame))
             enterNow();
     });
 }
@@ -231,7 +215,7 @@ void KeyboardRules::enterNow()
 
 void KeyboardRules::returned()
 {
-    const std::optional<ControlId> focused = idOf(document()["activeElement"]);
+    const std::optional<ControlId> focused = idOf(focusedElement());
     if (!focused || !m_rules->isField(*focused))
         return;
     // As it enters a window, a field is entered by way of the frame.
@@ -241,23 +225,22 @@ void KeyboardRules::returned()
 
 void KeyboardRules::setEnabled(ControlId id, bool enabled)
 {
-    const val control = m_form->control(id);
-    if (!enabled && control.strictlyEquals(document()["activeElement"])) {
+    const PageValue control = m_form->control(id);
+    if (!enabled && control.is(focusedElement())) {
         apply(m_rules->turnedOff(id, usable()));
     }
-    control.set("disabled", !enabled);
+    rimo::web::setEnabled(control, enabled);
 }
 
 void KeyboardRules::detach()
 {
-    m_frame = val::null();
+    m_frame = PageValue::null();
     m_rules.reset();
 }
 
 void KeyboardRules::dropFocus()
 {
-    if (holdsFocus())
-        document()["activeElement"].call<void>("blur");
+    rimo::web::dropFocus(m_frame);
     if (m_rules)
         m_rules->leftWindow();
 }

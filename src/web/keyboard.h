@@ -17,19 +17,13 @@ namespace rimo::web {
 class Application;
 class Form;
 
-// The key of a keyboard event, as `event.key` names it ("Tab", "Enter",
-// "F6", "ArrowUp"...). Where an engine cannot name it ("Unidentified":
-// WebKitGTK's Shift+Tab, GTK's left tab), the key at its place on the
-// keyboard (`event.code`) names it instead.
-std::string keyOf(const val &event);
-
 class KeyboardRules
 {
 public:
     explicit KeyboardRules(Application &application);
 
     // Follows the window `frame` of `form`, made from `layout`.
-    void attach(Form &form, const val &frame, const FormLayout &layout);
+    void attach(Form &form, const PageValue &frame, const FormLayout &layout);
 
     // The window was shown, or clicked: the focus goes into it, brought into
     // view unless told.
@@ -48,7 +42,7 @@ public:
 
 private:
     bool holdsFocus() const;
-    std::optional<ControlId> idOf(const val &element) const;
+    std::optional<ControlId> idOf(const PageValue &element) const;
     FocusRules::Usable usable() const;
     // True when the event's own action is to be prevented.
     bool apply(const FocusAnswer &answer, bool intoView = true);
@@ -59,7 +53,7 @@ private:
 
     Application &m_application;
     Form *m_form = nullptr;
-    val m_frame = val::null();
+    PageValue m_frame = PageValue::null();
     std::optional<FocusRules> m_rules;
     // On its way in by the frame, brought into view or not.
     enum class Entering { No, InPlace, IntoView };

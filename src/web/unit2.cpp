@@ -70,7 +70,7 @@ void TForm2::showMessage(const std::string &text)
 
 void TForm2::detach()
 {
-    m_state = rimo::web::val::null();
+    m_state = rimo::web::PageValue::null();
     Form::detach();
 }
 

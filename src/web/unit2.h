@@ -30,7 +30,7 @@ protected:
 
 private:
     rimo::Game &m_game;
-    rimo::web::val m_state; // what describes the window: its count and turn
+    rimo::web::PageValue m_state; // what describes the window: its count and turn
     std::string m_status;   // the state last told
     // As the window opens: the state is said once the keyboard is in it, and
     // describes the window once the control it came to has been left.
