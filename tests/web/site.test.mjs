@@ -436,6 +436,31 @@ describe('the site', () => {
         await page.close();
     });
 
+    // What the program's own code throws on the page's time, after the action
+    // has ended (the status line, written a moment after a move), is
+    // reported as an action's error is, once, and the game goes on.
+    test('reports an error the page throws after the action, as the status line says what changed', async () => {
+        const page = await open();
+        await startGame(page, '20', '3');
+        await page.waitForFunction(() => document.querySelector('.announcement').textContent !== '');
+        await page.evaluate(() => {
+            const line = document.querySelector('.announcement');
+            Object.defineProperty(line, 'textContent', {configurable: true, set() {
+                delete line.textContent;
+                throw new DOMException('The status line cannot be written.', 'NotAllowedError');
+            }});
+        });
+        await take(page, '3');
+        assert.equal((await box(page)).text, 'The status line cannot be written.' + tail);
+        assert.equal(await count(page), '17');
+        await answer(page, 'OK');
+        await windowsBack(page);
+        await take(page, '2');
+        await page.waitForFunction(() => document.querySelector('.announcement').textContent.startsWith('залишилось 15'));
+        assert.equal(await noBox(page), true);
+        await page.close();
+    });
+
     test('closing the play window hides it; Start shows it again where it was, as it was', async () => {
         const page = await open();
         await startGame(page, '20', '3');
