@@ -24,8 +24,10 @@
 #include <string>
 #include <string_view>
 
-// The page's side (dom.js): each returns 0 where it was done, 1 where the
-// page threw (kept until rimo_take_error).
+// The page's side (dom.js). The values' own functions (free, copy, same)
+// and rimo_page, rimo_after_paint run none of the page's code and cannot
+// fail; rimo_take_error answers as dom.js says; every other task returns 0
+// where it was done, 1 where the page threw (kept until rimo_take_error).
 extern "C" {
 void rimo_free(int value) noexcept;
 int rimo_copy(int value) noexcept;
