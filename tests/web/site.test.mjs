@@ -451,12 +451,13 @@ describe('the site', () => {
             }});
         });
         await take(page, '3');
-        assert.equal((await box(page)).text, 'The status line cannot be written.' + tail);
+        assert.equal((await box(page)).text, errorText('The status line cannot be written.'));
         assert.equal(await count(page), '17');
         await answer(page, 'OK');
         await windowsBack(page);
         await take(page, '2');
-        await page.waitForFunction(() => document.querySelector('.announcement').textContent.startsWith('залишилось 15'));
+        await page.waitForFunction((told) => document.querySelector('.announcement').textContent === told, {},
+                                   texts.status(15, texts.firstPlayer));
         assert.equal(await noBox(page), true);
         await page.close();
     });
