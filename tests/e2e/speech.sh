@@ -17,7 +17,8 @@
 # Orca's log, what it spoke and what it put on the display land in WORK_DIR
 # (the game's or the page's folder beside this script's build folder):
 # speech-qt.txt, speech-page.txt, braille-qt.txt, braille-page.txt, and the
-# display's own record, display.txt.
+# display's own record, display.txt. The game's own texts come from the
+# scenario table, the file RIMO_SCENARIO_TABLE names (ctest sets it).
 # usage: speech.sh qt|page RIMO|SITE_DIR WORK_DIR [chromium|firefox [address|launcher]]
 set -uo pipefail
 
@@ -402,6 +403,33 @@ type_into_field() { # TEXT WHAT
     [ "$got" = "$1" ] || fail "$2: the field received \"$got\" of \"$1\""
 }
 
+# The game's own texts, as the scenario table spells them (RIMO_SCENARIO_TABLE).
+[ -f "${RIMO_SCENARIO_TABLE:-}" ] || fail "no scenario table (RIMO_SCENARIO_TABLE)"
+spelt() { # NAME: the table's text of that name
+    /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["texts"][sys.argv[2]])' \
+        "$RIMO_SCENARIO_TABLE" "$1" || fail "the scenario table has no text \"$1\""
+}
+# What a screen reader is told of the state, as an extended regular
+# expression: the full stop is one that some Orcas leave out.
+told() { # COUNT TURN-NAME
+    local join
+    join=$(spelt statusJoin)
+    echo "$(spelt statusBefore)$1$(spelt statusAfter)${join//./\\.?}$(spelt "$2")"
+}
+first_turn_20=$(told 20 firstPlayer)
+second_turn_17=$(told 17 secondPlayer)
+refusal_20="$(spelt takeLimit)20"
+# The conversion error's message, after the text typed; the error box's
+# closing lines each without their first word (Firefox, reviewed, breaks
+# a line two characters late: "Pr" ends the line before "ess OK").
+invalid=$(spelt invalidAfter)
+invalid=${invalid#\"}
+invalid=${invalid# }
+closing=()
+while IFS= read -r line; do
+    [ -n "$line" ] && closing+=("${line#* }")
+done < <(spelt errorTail)
+second_won=$(spelt secondWon)
 rules_end='зробити останній хід'
 # Orca 43 (Debian 12) says "push button", Orca 48 (Debian 13) "button".
 button='(push )?button'
@@ -525,7 +553,7 @@ into_field "Кількість предметів" '20 selected' "the pile field
 echo "== Start: the play window says its count and whose turn it is"
 step Tab Tab Return
 heard "$play_window"
-heard 'залишилось 20 предметів\.? Перший гравець' "the play window's opening"
+heard "$first_turn_20" "the play window's opening"
 heard "Скільки взяти $field" "the take field"
 # The state is said once the keyboard is in the field. On a page the focus
 # comes into the field by way of the window itself, and Orca reads a window
@@ -533,25 +561,25 @@ heard "Скільки взяти $field" "the take field"
 # and the turn among them: the state once, or twice.
 most=1
 [ "$mode" = page ] && most=2
-heard_once 'залишилось 20 предметів\.? Перший гравець' "the play window's opening" "$most"
+heard_once "$first_turn_20" "the play window's opening" "$most"
 # A flashed message after the field's line.
-shown_after "Скільки взяти" 'залишилось 20 предметів\. Перший гравець' "the play window's opening"
+shown_after "Скільки взяти" "$first_turn_20" "the play window's opening"
 
 echo "== a move: the count and the next player"
 type_into_field 3 "the take after Start"
 shown "Скільки взяти 3 " "the take field"
 step Tab Return
-heard 'залишилось 17 предметів\.? Другий гравець' "the move"
-shown 'залишилось 17 предметів\. Другий гравець' "the move"
+heard "$second_turn_17" "the move"
+shown "$second_turn_17" "the move"
 
 echo "== a take above the limit: the box once, then where the focus is"
 into_field "Скільки взяти" "Скільки взяти $field" "the take field" shift+Tab
 type_into_field 99 "the take after a move"
 step Tab Return
-heard 'брати не більше 20' "the refusal"
-heard_once 'брати не більше 20' "the refusal"
+heard "$refusal_20" "the refusal"
+heard_once "$refusal_20" "the refusal"
 shown "OK $button" "the refusal"
-reviewed_up "the refusal" 'брати не більше 20'
+reviewed_up "the refusal" "$refusal_20"
 step Return
 heard "Граємо $button" "the return from the refusal"
 shown "Граємо $button" "the return from the refusal"
@@ -584,13 +612,10 @@ if [ "$mode" = page ]; then
 fi
 type_into_field x "the take after the refusal"
 step Tab Return
-heard 'is an invalid integer' "the error box"
-heard_once 'is an invalid integer' "the error box"
+heard "$invalid" "the error box"
+heard_once "$invalid" "the error box"
 shown "OK $button" "the error box"
-# Firefox puts the ends of its lines two characters late, after the typed
-# text set apart by two invisible marks: "Pr" ends the line before "ess OK".
-reviewed_up "the error box" 'is an invalid integer' 'OK to ignore and risk data corruption' \
-    'Cancel to kill the program'
+reviewed_up "the error box" "$invalid" "${closing[@]}"
 step Return
 heard "Граємо $button" "the return from the error box"
 shown "Граємо $button" "the return from the error box"
@@ -600,9 +625,9 @@ echo "== the winning move: the result"
 into_field "Скільки взяти" "Скільки взяти $field" "the take field" shift+Tab
 type_into_field 16 "the take after the error box"
 step Tab Return
-heard 'гра закінчилась,вітаємо другого гравця' "the winning move"
+heard "$second_won" "the winning move"
 # The winner in the 40 cells, with no pan.
-shown 'гра закінчилась,вітаємо другого гравця' "the winning move"
+shown "$second_won" "the winning move"
 
 echo "== after the game: back to the setup window by keyboard"
 if [ "$mode" = qt ]; then
