@@ -16,7 +16,7 @@ import {
     focus, focusIs, inside, keys, launch, listener, play, probe, probeOne, programName, rectText, run, setDpi, setup,
     shot, stopProbe, taskbarButtons, typeText, wine, wineDown, wineEnv, winePath, windowClass,
 } from './driver.mjs';
-import {controlsAsRow, errorText, scenario, texts} from './scenarios.mjs';
+import {controlsAsRow, errorText, scenario, scenarios, texts} from './scenarios.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const screen = {x: 0, y: 0, width: 1280, height: 1024}; // the desktop every part starts on
@@ -96,24 +96,49 @@ async function closeSetup(how) {
     await endedCleanly(how);
 }
 
-// Replays a scenario's steps of Start and Move (the rows without a box);
-// after each, waits until the play window shows what the row says. `after`
-// is called with each step once it shows.
+// Replays a scenario's steps: Start with its two texts, a take, a box's
+// answer (its button, or Escape). After each, waits until the box and the
+// play window show what the row says, or, where the row says the program has
+// ended, that it ended cleanly. `after` is called with each step once it
+// shows.
 async function replay(row, after = async () => {}) {
     for (const step of row.steps) {
-        assert.ok(step.action !== 'answer' && !step.box, `${row.name}: a box's row, which this replay does not play`);
-        if (step.action === 'start')
-            await startGame(step.first, step.second);
-        else
+        let what;
+        if (step.action === 'start') {
+            await setup.typeInto('Edit1', step.first);
+            await setup.typeInto('Edit2', step.second);
+            await setup.click('Button1');
+            what = `after Start ${step.first} ${step.second}`;
+        } else if (step.action === 'take') {
             await take(step.first);
-        const what = step.action === 'start' ? `after Start ${step.first} ${step.second}` : `after a take of ${step.first}`;
+            what = `after a take of ${step.first}`;
+        } else {
+            if (step.first === 'Escape')
+                await keys('Escape');
+            else
+                await clickBoxButton(step.first);
+            what = `after ${step.first} in the box`;
+        }
+        if (step.ended) {
+            await endedCleanly(`${row.name}, ${what}`);
+            return;
+        }
+        if (step.box)
+            await checkBox(step.box.text, step.box.icon ? 1 : 0, step.box.buttons);
+        else
+            await eventually(boxGone);
         // Every control the row gives, by its id in the layout, as the probe reads it.
         const property = {text: 'text', shown: 'visible', enabled: 'enabled'};
-        await eventually(async () => {
-            const shown = new Map((await play.controls()).map((c) => [c.id, c]));
-            const seen = await controlsAsRow(step.play, (name, wanted) => shown.get(play.id(name))?.[property[wanted]]);
-            assert.deepEqual(seen, step.play, `${row.name}, ${what}: the play window`);
-        });
+        if (step.play) {
+            await eventually(async () => {
+                const shown = new Map((await play.controls()).map((c) => [c.id, c]));
+                const seen = await controlsAsRow(step.play, (name, wanted) => shown.get(play.id(name))?.[property[wanted]]);
+                assert.deepEqual(seen, step.play, `${row.name}, ${what}: the play window`);
+            });
+        } else {
+            const now = await play.state();
+            assert.ok(!now.found || !now.visible, `${row.name}, ${what}: the play window shows`);
+        }
         await after(step);
     }
 }
@@ -213,6 +238,17 @@ parts['whole-game'] = async () => {
     await shot('play-over.png', (await play.state()).frame);
     await probe('syscommand', play.caption, 'close');
     await eventually(() => play.is('visible', false));
+};
+
+// Every row of the scenario table, each in a game of its own.
+parts.scenarios = async () => {
+    for (const row of scenarios) {
+        await launch();
+        await replay(row);
+        if (row.steps.at(-1).ended)
+            continue;
+        await closeSetup(`closing the setup window after "${row.name}"`);
+    }
 };
 
 // The keyboard: Tab, Enter, Space, arrows, Escape.
