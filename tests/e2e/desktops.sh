@@ -40,7 +40,7 @@ start_game 20 3
 [[ " $("$xhelper" netstate "$play") " == *" _NET_WM_STATE_SKIP_TASKBAR "* ]] || fail "the play window has a task-bar entry"
 # Decorated by the window manager, the frame still opens at the designed place.
 read -r x y _ < <("$xhelper" outer "$play")
-[ "$x $y" = "704 223" ] || fail "the play window's frame opened at $x,$y"
+[ "$x $y" = "$(form_place TForm2)" ] || fail "the play window's frame opened at $x,$y"
 "$xhelper" shot root "$shots/wm-both.png"
 
 echo "== minimising the setup window takes the play window with it"
@@ -58,7 +58,7 @@ wait_state "$play" Iconic || fail "the play window did not minimise"
 sleep 0.5
 [ "$("$xhelper" state "$setup")" = Normal ] || fail "the setup window went with the play window"
 "$xhelper" shot root "$shots/wm-play-minimised.png"
-click "$setup" 229 320
+click "$setup" $(centre_of TForm1 Button1)
 wait_state "$play" Normal || fail "Start left the play window minimised"
 for _ in $(seq 50); do
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$play" ] && break
@@ -117,7 +117,7 @@ for theme in light dark; do
     launch
     start_game 20 3
     take 2
-    type_into "$setup" 270 196 20
+    type_into "$setup" $(centre_of TForm1 Edit1) 20
     xdotool key Tab Tab
     settled_shot "$setup" "$shots/setup-$theme.png" || fail "the setup window did not settle for a screenshot"
     settled_shot "$play" "$shots/play-$theme.png" || fail "the play window did not settle for a screenshot"

@@ -187,16 +187,34 @@ await_exit() {
     done
 }
 
+# The core's layouts, as the layout table (RIMO_LAYOUT_TABLE, which ctest
+# names) writes them: a window's client size ("460x394"), its designed place
+# ("704 223"), a control's centre in its window ("229 320").
+layout_table() {
+    [ -f "${RIMO_LAYOUT_TABLE:-}" ] || fail "no layout table (RIMO_LAYOUT_TABLE)"
+    cat "$RIMO_LAYOUT_TABLE"
+}
+form_size() { # FORM
+    layout_table | awk -F'\t' -v form="$1" '$1 == "form" && $2 == form { print $4 "x" $5 }'
+}
+form_place() { # FORM
+    layout_table | awk -F'\t' -v form="$1" '$1 == "form" && $2 == form { sub(",", " ", $9); print $9 }'
+}
+centre_of() { # FORM CONTROL
+    layout_table | awk -F'\t' -v form="$1" -v name="$2" \
+        '$1 == "control" && $2 == form && $3 == name { print int($7 + $9 / 2), int($8 + $10 / 2) }'
+}
+
 start_game() { # N P
-    type_into "$setup" 270 196 "$1"
-    type_into "$setup" 270 238 "$2"
-    click "$setup" 229 320
+    type_into "$setup" $(centre_of TForm1 Edit1) "$1"
+    type_into "$setup" $(centre_of TForm1 Edit2) "$2"
+    click "$setup" $(centre_of TForm1 Button1)
     play=$(find_window 'продовження') || fail "the play window did not appear after Start"
 }
 
 take() { # TEXT: types a take and presses Move
-    type_into "$play" 228 127 "$1"
-    click "$play" 224 203
+    type_into "$play" $(centre_of TForm2 Edit1) "$1"
+    click "$play" $(centre_of TForm2 Button1)
 }
 
 box_title=$(basename "$rimo")

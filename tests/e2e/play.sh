@@ -35,11 +35,11 @@ IFS=$'\t' read -r action pile limit <<<"${steps[0]}"
 
 echo "== $whole"
 launch
-[ "$(geometry "$setup")" = 460x394 ] || fail "setup window is $(geometry "$setup")"
+[ "$(geometry "$setup")" = "$(form_size TForm1)" ] || fail "setup window is $(geometry "$setup")"
 xdotool search --onlyvisible --name 'продовження' >/dev/null 2>&1 && fail "the play window shows before Start"
 start_game "$pile" "$limit"
-[ "$(geometry "$play")" = 446x397 ] || fail "play window is $(geometry "$play")"
-[ "$("$xhelper" frame "$play")" = "704 223" ] || fail "play window opened at $("$xhelper" frame "$play")"
+[ "$(geometry "$play")" = "$(form_size TForm2)" ] || fail "play window is $(geometry "$play")"
+[ "$("$xhelper" frame "$play")" = "$(form_place TForm2)" ] || fail "play window opened at $("$xhelper" frame "$play")"
 "$xhelper" shot "$setup" "$shots/setup.png" || fail "no screenshot of the setup window"
 # Both windows carry the application's icon in all its sizes, and the class the
 # desktop entry names, so the desktop shows them as one application.
@@ -96,8 +96,8 @@ await_exit; [ "$code" = 0 ] || fail "Escape did not end the game with exit code 
 
 echo "== OK in the error box goes on"
 launch
-type_into "$setup" 270 196 "двадцять"
-click "$setup" 229 320
+type_into "$setup" $(centre_of TForm1 Edit1) "двадцять"
+click "$setup" $(centre_of TForm1 Button1)
 find_box >/dev/null || fail "a bad pile size showed no error box"
 xdotool key Return
 wait_gone "^$box_title\$" || fail "the error box stayed after Enter"

@@ -48,8 +48,15 @@ function layoutTable() {
 }
 mkdirSync(shots, {recursive: true});
 
-const setupCaption = 'Гра Рімо';
-const playCaption = 'Гра Рімо продовження';
+// Each window's caption, as the layouts give it.
+function caption(form) {
+    const line = readFileSync(process.env.RIMO_LAYOUT_TABLE, 'utf8').split('\n')
+        .find((l) => l.startsWith(`form\t${form}\t`));
+    assert.ok(line, `the layout table has no window ${form}`);
+    return line.split('\t')[2];
+}
+const setupCaption = caption('TForm1');
+const playCaption = caption('TForm2');
 const desktop = {width: 1280, height: 800};
 
 let browser;
@@ -468,7 +475,7 @@ describe('the site', () => {
         await take(page, '2');
         await typeInto(await takeField(page), 'typed');
         // Moved by its title bar first.
-        const title = await page.$('section[aria-label="Гра Рімо продовження"] .caption');
+        const title = await page.$(`section[aria-label="${playCaption}"] .caption`);
         const at = await title.boundingBox();
         await page.mouse.move(at.x + 20, at.y + 5);
         await page.mouse.down();
@@ -476,7 +483,7 @@ describe('the site', () => {
         await page.mouse.up();
         const moved = await (await windowOf(page, playCaption)).boundingBox();
         assert.deepEqual([moved.x, moved.y], [704 - 100, 223 + 40]);
-        await (await page.$('section[aria-label="Гра Рімо продовження"] .close')).click();
+        await (await page.$(`section[aria-label="${playCaption}"] .close`)).click();
         assert.equal(await isShown(page, playCaption), false);
         assert.equal(await isShown(page, setupCaption), true);
         await typeInto(await pileField(page), '9');
@@ -487,7 +494,7 @@ describe('the site', () => {
         assert.equal(await (await takeField(page)).evaluate((e) => e.value), 'typed');
         assert.equal(await shownLabel(page, 'TForm2', 'Label4'), true);
         // Closing the setup window ends the program.
-        await (await page.$('section[aria-label="Гра Рімо"] .close')).click();
+        await (await page.$(`section[aria-label="${setupCaption}"] .close`)).click();
         await ended(page);
         await page.close();
     });
@@ -647,7 +654,7 @@ describe('the site', () => {
         };
         for (const form of ['TForm1', 'TForm2'])
             assert.deepEqual(await order(form), designed(form), form);
-        const setup = await page.$('section[aria-label="Гра Рімо"]');
+        const setup = await page.$(`section[aria-label="${setupCaption}"]`);
         const tree = await page.accessibility.snapshot({root: setup, interestingOnly: false});
         assert.ok(tree.description.startsWith('Гра Рімо . У початковий'), tree.description);
         assert.ok(tree.description.endsWith('Інше вікно: F6. Закрити вікно: Shift+F4.'), tree.description);
@@ -655,7 +662,7 @@ describe('the site', () => {
         // box named once.
         assert.deepEqual(await page.$$eval('.close', (all) => all.map((e) => e.lang)), ['en', 'en']);
         assert.equal(await page.$('::-p-aria([role="banner"])'), null);
-        const close = await page.accessibility.snapshot({root: await page.$('section[aria-label="Гра Рімо"] .close'),
+        const close = await page.accessibility.snapshot({root: await page.$(`section[aria-label="${setupCaption}"] .close`),
                                                         interestingOnly: false});
         assert.deepEqual([close.name, close.description ?? ''], ['Close', '']);
         // The keys a window offers, where assistive technology looks for them.
@@ -746,14 +753,14 @@ describe('the site', () => {
             await startGame(page, '20', '3');
             // The play window's title bar lies in view, and the page is not
             // scrolled sideways.
-            const title = await (await page.$('section[aria-label="Гра Рімо продовження"] .title-bar')).boundingBox();
+            const title = await (await page.$(`section[aria-label="${playCaption}"] .title-bar`)).boundingBox();
             assert.ok(title.y >= 0 && title.y + title.height <= viewport.height && title.x >= 0
                       && title.x + title.width <= viewport.width + 1, JSON.stringify(title));
             assert.equal(await page.evaluate(() => scrollX), 0);
             if (viewport.width >= 1000) {
                 // Side by side: nothing scrolled, both title bars in view.
                 assert.equal(await page.evaluate(() => scrollY), 0);
-                const setup = await (await page.$('section[aria-label="Гра Рімо"] .title-bar')).boundingBox();
+                const setup = await (await page.$(`section[aria-label="${setupCaption}"] .title-bar`)).boundingBox();
                 assert.ok(setup.y >= 0, JSON.stringify(setup));
             }
             await shot(page, `start-${viewport.width}x${viewport.height}.png`);
@@ -802,7 +809,7 @@ describe('the site', () => {
     test('never loses a window off the page', async () => {
         const page = await open();
         await startGame(page, '20', '3');
-        const play = 'section[aria-label="Гра Рімо продовження"]';
+        const play = `section[aria-label="${playCaption}"]`;
         const drag = async (dx, dy) => {
             const at = await (await page.$(`${play} .caption`)).boundingBox();
             await page.mouse.move(at.x + 10, at.y + 5);
