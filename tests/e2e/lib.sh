@@ -205,6 +205,29 @@ centre_of() { # FORM CONTROL
         '$1 == "control" && $2 == form && $3 == name { print int($7 + $9 / 2), int($8 + $10 / 2) }'
 }
 
+# The scenario table (RIMO_SCENARIO_TABLE, which ctest names): one of the
+# game's texts by its name there, and a row's steps.
+scenario_table() {
+    [ -f "${RIMO_SCENARIO_TABLE:-}" ] || fail "no scenario table (RIMO_SCENARIO_TABLE)"
+    echo "$RIMO_SCENARIO_TABLE"
+}
+spelt() { # NAME
+    /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["texts"][sys.argv[2]])' \
+        "$(scenario_table)" "$1" || fail "the scenario table has no text \"$1\""
+}
+# The steps of a row of the scenario table, one a line: ACTION<tab>FIRST<tab>SECOND.
+row_steps() { # NAME
+    /usr/bin/python3 - "$(scenario_table)" "$1" <<'PY'
+import json, sys
+table = json.load(open(sys.argv[1], encoding='utf-8'))
+row = [s for s in table['scenarios'] if s['name'] == sys.argv[2]]
+if not row:
+    sys.exit(f'no scenario "{sys.argv[2]}" in the table')
+for step in row[0]['steps']:
+    print('\t'.join((step['action'], step['first'], step['second'])))
+PY
+}
+
 start_game() { # N P
     type_into "$setup" $(centre_of TForm1 Edit1) "$1"
     type_into "$setup" $(centre_of TForm1 Edit2) "$2"

@@ -14,19 +14,6 @@ shots=$3
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_x 1280x1024
 
-# The steps of a row of the scenario table, one a line: ACTION<tab>FIRST<tab>SECOND.
-row_steps() { # NAME
-    python3 - "$RIMO_SCENARIO_TABLE" "$1" <<'PY'
-import json, sys
-table = json.load(open(sys.argv[1], encoding='utf-8'))
-row = [s for s in table['scenarios'] if s['name'] == sys.argv[2]]
-if not row:
-    sys.exit(f'no scenario "{sys.argv[2]}" in the table')
-for step in row[0]['steps']:
-    print('\t'.join((step['action'], step['first'], step['second'])))
-PY
-}
-
 whole='a whole game of 20 and 3, won by the first player'
 mapfile -t steps < <(row_steps "$whole")
 [ ${#steps[@]} -gt 2 ] || fail "the table has no whole game: ${steps[*]}"

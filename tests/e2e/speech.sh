@@ -240,17 +240,14 @@ shown_after() { # EARLIER TEXT WHAT
     fail "${3:-the player} did not read \"$2\" on the braille display after \"$1\""
 }
 
-# A box's text on the display, read as a braille user reads a box: Orca's
-# flat review, line by line up from the focused button (KP_Home), until every
-# TEXT has been on a line the display showed, four lines at most. A line longer
-# than the display is read by panning; Orca 43 also keeps the display panned
-# where the focused button's line was (after the names of the application and
-# the window), so a short line may need a pan left: what counts is the line
+# Text read on the display a line at a time by KEY, up to four lines, until
+# every TEXT has been on a line the display showed: a box's text as a braille
+# user reads a box, by Orca's flat review up from the focused button
+# (KP_Home); the page's rules in browse mode (Up). A line longer than the
+# display is read by panning; Orca 43 also keeps the display panned where the
+# focused button's line was (after the names of the application and the
+# window), so a short line may need a pan left: what counts is the line
 # written to the display.
-reviewed_up() { # WHAT TEXT...
-    reviewed KP_Home "$@"
-}
-# The same, a line at a time by KEY (Up: the line above in browse mode).
 reviewed() { # KEY WHAT TEXT...
     local key=$1 what=$2 press lines text missing
     shift 2
@@ -403,12 +400,8 @@ type_into_field() { # TEXT WHAT
     [ "$got" = "$1" ] || fail "$2: the field received \"$got\" of \"$1\""
 }
 
-# The game's own texts, as the scenario table spells them (RIMO_SCENARIO_TABLE).
+# The game's own texts, as the scenario table spells them (`spelt`, lib.sh).
 [ -f "${RIMO_SCENARIO_TABLE:-}" ] || fail "no scenario table (RIMO_SCENARIO_TABLE)"
-spelt() { # NAME: the table's text of that name
-    /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["texts"][sys.argv[2]])' \
-        "$RIMO_SCENARIO_TABLE" "$1" || fail "the scenario table has no text \"$1\""
-}
 # What a screen reader is told of the state, as an extended regular
 # expression: the full stop is one that some Orcas leave out.
 told() { # COUNT TURN-NAME
@@ -579,7 +572,7 @@ step Tab Return
 heard "$refusal_20" "the refusal"
 heard_once "$refusal_20" "the refusal"
 shown "OK $button" "the refusal"
-reviewed_up "the refusal" "$refusal_20"
+reviewed KP_Home "the refusal" "$refusal_20"
 step Return
 heard "Граємо $button" "the return from the refusal"
 shown "Граємо $button" "the return from the refusal"
@@ -615,7 +608,7 @@ step Tab Return
 heard "$invalid" "the error box"
 heard_once "$invalid" "the error box"
 shown "OK $button" "the error box"
-reviewed_up "the error box" "$invalid" "${closing[@]}"
+reviewed KP_Home "the error box" "$invalid" "${closing[@]}"
 step Return
 heard "Граємо $button" "the return from the error box"
 shown "Граємо $button" "the return from the error box"
