@@ -160,13 +160,15 @@ spoken=$work/speech-$mode.txt
 # then; a terminal gets each line as it is written: Orca runs on one (script's),
 # which copies it to the log at once.
 background script -qfec "orca --replace --enable=braille --disable=braille-monitor --debug-file=/dev/tty" "$log"
-heard_lines() { # what Orca spoke, an utterance a line (one of several lines joined)
+heard_lines() { # what Orca spoke, an utterance a line (one of several lines joined);
+    # its voice's settings follow it in braces, in a list of them for a
+    # line read by flat review
     [ -f "$log" ] || return 0
     tr -d '\r' <"$log" | awk -v q="'" '
-        function done() { sub(q "[ ]*([{].*[}])?[ ]*$", "", text); print text; open = 0 }
+        function done() { sub(q "[ ]*(\\[?[{].*[}]\\]?)?[ ]*$", "", text); print text; open = 0 }
         /SPEECH OUTPUT: / { text = $0; sub("^.*SPEECH OUTPUT: " q, "", text); open = 1
-                            if (text ~ q "[ ]*([{].*[}])?[ ]*$") done(); next }
-        open { text = text " " $0; if ($0 ~ q "[ ]*([{].*[}])?[ ]*$") done() }
+                            if (text ~ q "[ ]*(\\[?[{].*[}]\\]?)?[ ]*$") done(); next }
+        open { text = text " " $0; if ($0 ~ q "[ ]*(\\[?[{].*[}]\\]?)?[ ]*$") done() }
     '
 }
 # Orca takes long to start on a busy machine: up to a minute and a half.
