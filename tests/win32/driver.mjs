@@ -652,14 +652,18 @@ export async function launch(exe = config.rimo, env = {}) {
 
 // Not the game's errors, set aside: Wine 10's Bluetooth driver, started with
 // Wine's services, fails where there is no system bus (as in a test's
-// session); Wine's display cache, read while Wine's own desktop is still
-// resizing itself to the size just set (seen once, on a busy machine, at
-// 2560x1440); and a Wine service that could not map the shared user data at
+// session); Wine's display cache, read back from Wine's registry while Wine's
+// own desktop is still writing its displays there (both of the messages that
+// re-read gives: seen once each, on busy machines, the first at 2560x1440
+// as the desktop resized itself, the second on two cores shared with a
+// build); and a Wine service that could not map the shared user data at
 // its fixed address, something else having been put there, so that RpcSs did
-// not start (seen once, the game's run sound).
+// not start (seen once, the game's run sound). The game's windows are placed
+// and measured by the parts themselves, so a display that was read wrong
+// still fails a part.
 const notTheGames = [
     /err:ntoskrnl:ZwLoadDriver failed to create driver .*\\winebth"/,
-    /err:system:update_display_cache Driver reported devices, but we failed to read them/,
+    /err:system:update_display_cache (Driver reported devices, but we failed to read them|Failed to read display config)/,
     /err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data/,
     /err:ole:start_rpcss Failed to start RpcSs service/,
 ];
