@@ -74,9 +74,12 @@ tree_of() { # PID
     done
 }
 stop_session() {
-    local pid all=()
+    local pid all=() orcas=()
     for pid in "${pids[@]}"; do
         all+=($(tree_of "$pid"))
+    done
+    for pid in "${all[@]}"; do
+        [ "$(ps -o comm= -p "$pid" 2>/dev/null)" = orca ] && orcas+=("$pid")
     done
     ((${#all[@]})) && kill "${all[@]}" 2>/dev/null
     # What has not ended within ten seconds of being asked (a browser busy
@@ -97,6 +100,19 @@ stop_session() {
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
     # The X server and the window manager, and the wait for all of them.
     cleanup
+    # An Orca that starts ends every other Orca of the user it finds, and
+    # fails to start if one of them is gone before it ends it. Ours is not
+    # this shell's child: ended, it waits for the system to take it away, and
+    # the next run of this test (which may start as soon as this one ends)
+    # would find it on its way out. So this run ends once its Orca is gone.
+    for _ in $(seq 300); do
+        local left=0
+        for pid in "${orcas[@]}"; do
+            [ -e "/proc/$pid" ] && left=1 && break
+        done
+        [ "$left" = 0 ] && break
+        sleep 0.1
+    done
 }
 trap stop_session EXIT
 
@@ -171,12 +187,15 @@ heard_lines() { # what Orca spoke, an utterance a line (one of several lines joi
         open { text = text " " $0; if ($0 ~ q "[ ]*(\\[?[{].*[}]\\]?)?[ ]*$") done() }
     '
 }
+orca_terminal=${pids[0]}
 # Orca takes long to start on a busy machine: up to a minute and a half.
 for _ in $(seq 900); do
     heard_lines | grep 'Screen reader on' >/dev/null && break
+    ps -o stat= -p "$orca_terminal" 2>/dev/null | grep -v Z >/dev/null || break
     sleep 0.1
 done
-heard_lines | grep 'Screen reader on' >/dev/null || fail "Orca did not start"
+heard_lines | grep 'Screen reader on' >/dev/null \
+    || fail "Orca did not start; its log ends: $(tr -d '\r' <"$log" | tail -n 4)"
 log_has() { # TEXT: Orca's log holds TEXT, up to ~30 s
     for _ in $(seq 300); do
         tr -d '\r' <"$log" | grep -F -- "$1" >/dev/null && return 0
