@@ -70,6 +70,9 @@ gpgv --keyring "$key" "$repo/dists/stable/Release.gpg" "$repo/dists/stable/Relea
 echo "ok: InRelease and Release.gpg verify with rimo-release-key.gpg"
 
 echo "== served"
+# The log is there before the server is: the server's shell opens it only
+# once it runs, which on a busy machine can be after the first look below.
+: >"$runtime/serve.log"
 node "$source/scripts/serve.mjs" "$dist" 0 >"$runtime/serve.log" 2>&1 &
 servers+=($!)
 for _ in $(seq 100); do
