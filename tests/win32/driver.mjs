@@ -646,8 +646,26 @@ export async function launch(exe = config.rimo, env = {}) {
     closeSync(fd);
     game = {child, log, exe};
     // Wine takes long to start a program on a busy machine: more than 20 s
-    // on two busy cores.
-    await eventually(() => setup.is('visible', true), {timeout: 90000});
+    // on two busy cores. A game that ended before its window showed, or that
+    // showed none in time, is told with what Wine logged for it.
+    const logged = () => readFileSync(log, 'utf8').trim() || '(nothing)';
+    let outcome;
+    try {
+        outcome = await eventually(async () => {
+            if (child.exitCode !== null || child.signalCode !== null)
+                return 'ended';
+            await setup.is('visible', true);
+            return 'shown';
+        }, {timeout: 90000});
+    } catch (error) {
+        error.message += `\nthe game's run logged: ${logged()}`;
+        throw error;
+    }
+    if (outcome === 'ended') {
+        game = null;
+        throw new Error(`the game ended (${child.exitCode ?? child.signalCode}) before its setup window showed; ` +
+                        `its run logged: ${logged()}`);
+    }
 }
 
 // Not the game's errors, set aside: Wine 10's Bluetooth driver, started with
