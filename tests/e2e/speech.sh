@@ -73,6 +73,9 @@ tree_of() { # PID
         tree_of "$child"
     done
 }
+running() { # PID: not ended (an ended child is a zombie until it is waited for)
+    ps -o stat= -p "$1" 2>/dev/null | grep -v Z >/dev/null
+}
 stop_session() {
     local pid all=() orcas=()
     for pid in "${pids[@]}"; do
@@ -88,8 +91,7 @@ stop_session() {
     for _ in $(seq 100); do
         local alive=0
         for pid in "${all[@]}"; do
-            # An ended child is a zombie until the wait below.
-            ps -o stat= -p "$pid" 2>/dev/null | grep -v Z >/dev/null && alive=1 && break
+            running "$pid" && alive=1 && break
         done
         [ "$alive" = 0 ] && break
         sleep 0.1
@@ -191,7 +193,7 @@ orca_terminal=${pids[0]}
 # Orca takes long to start on a busy machine: up to a minute and a half.
 for _ in $(seq 900); do
     heard_lines | grep 'Screen reader on' >/dev/null && break
-    ps -o stat= -p "$orca_terminal" 2>/dev/null | grep -v Z >/dev/null || break
+    running "$orca_terminal" || break
     sleep 0.1
 done
 heard_lines | grep 'Screen reader on' >/dev/null \
